@@ -22,3 +22,11 @@ function(pm_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
+
+# pm_folder_library(NAME DEPS ...): the library of one folder, made of every .cpp in it, so that
+# adding a source file needs no edit here.
+function(pm_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  pm_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+endfunction()
