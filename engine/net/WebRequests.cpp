@@ -1,0 +1,308 @@
+#include "engine/net/WebRequests.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <mutex>
+#include <span>
+#include <type_traits>
+
+namespace pm {
+namespace {
+
+constexpr auto kDecodeBudget = std::chrono::milliseconds(4);
+
+CURL* Easy(void* handle) { return static_cast<CURL*>(handle); }
+CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
+
+void InitCurlOnce() {
+    // Not thread-safe in curl 7.88, and needed once per process: do it before the first handle.
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The scheme of a well-formed absolute address, lower case; empty when curl cannot parse it.
+std::string SchemeOf(const std::string& url) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+    char* scheme = nullptr;
+    if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return {};
+    std::string result = scheme;
+    curl_free(scheme);
+    return result;
+}
+
+}  // namespace
+
+WebRequest::WebRequest(Key, WebRequests* owner, std::string url, Kind kind, const WebLimits& limits)
+    : owner_(owner), url_(std::move(url)), kind_(kind), limits_(limits) {}
+
+WebRequest::~WebRequest() {
+    if (owner_) owner_->Detach(*this);
+}
+
+std::size_t WebRequest::ByteCap() const {
+    return kind_ == Kind::Text ? limits_.textMaxBytes : limits_.pictureMaxBytes;
+}
+
+void WebRequest::Fail(WebError error, std::string text) {
+    error_ = error;
+    errorText_ = std::move(text);
+    // A cut-off body must never be mistaken for the answer; an HTTP error page is kept to read.
+    if (error != WebError::Http) body_.clear();
+    owner_ = nullptr;
+    Complete();
+}
+
+void WebRequest::Succeed() {
+    owner_ = nullptr;
+    Complete();
+}
+
+WebRequests::WebRequests(ReachabilityProvider reachability, WebLimits defaults)
+    : reachability_(std::move(reachability)), defaults_(defaults) {
+    InitCurlOnce();
+    multi_ = curl_multi_init();
+}
+
+WebRequests::~WebRequests() {
+    // Whoever still holds a request sees it end instead of waiting for ever.
+    for (WebRequest* request : active_) {
+        curl_multi_remove_handle(Multi(multi_), Easy(request->easy_));
+        curl_easy_cleanup(Easy(request->easy_));
+        request->easy_ = nullptr;
+    }
+    std::vector<WebRequest*> unfinished(active_.begin(), active_.end());
+    unfinished.insert(unfinished.end(), toDecode_.begin(), toDecode_.end());
+    active_.clear();
+    toDecode_.clear();
+    for (WebRequest* request : unfinished) {
+        request->Fail(WebError::Cancelled,
+                      fmt::format("web request to {}: cancelled because web requests were shut down",
+                                  request->url_));
+    }
+    curl_multi_cleanup(Multi(multi_));
+}
+
+std::shared_ptr<WebRequest> WebRequests::GetText(std::string url) {
+    return Start(std::move(url), WebRequest::Kind::Text, defaults_);
+}
+std::shared_ptr<WebRequest> WebRequests::GetText(std::string url, const WebLimits& limits) {
+    return Start(std::move(url), WebRequest::Kind::Text, limits);
+}
+std::shared_ptr<WebRequest> WebRequests::GetPicture(std::string url) {
+    return Start(std::move(url), WebRequest::Kind::Picture, defaults_);
+}
+std::shared_ptr<WebRequest> WebRequests::GetPicture(std::string url, const WebLimits& limits) {
+    return Start(std::move(url), WebRequest::Kind::Picture, limits);
+}
+
+std::shared_ptr<WebRequest> WebRequests::Start(std::string url, WebRequest::Kind kind,
+                                               const WebLimits& limits) {
+    auto request = std::make_shared<WebRequest>(WebRequest::Key{}, this, std::move(url), kind, limits);
+    WebRequest& r = *request;
+    if (reachability_() == Reachability::None) {
+        r.Fail(WebError::NoNetwork,
+               fmt::format("web request to {}: the device has no network; try again once it is "
+                           "connected",
+                           r.url_));
+        return request;
+    }
+    const std::string scheme = SchemeOf(r.url_);
+    if (r.url_.find('\0') != std::string::npos || (scheme != "http" && scheme != "https")) {
+        r.Fail(WebError::BadAddress,
+               fmt::format("web request to {}: not a valid http:// or https:// address; only those "
+                           "are fetched, fix the address",
+                           r.url_));
+        return request;
+    }
+
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        r.Fail(WebError::Transfer,
+               fmt::format("web request to {}: out of memory for a transfer; try again later", r.url_));
+        return request;
+    }
+    curl_easy_setopt(easy, CURLOPT_URL, r.url_.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    // An environment proxy must never see loopback traffic (local servers, tests).
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    // Refuses at once an answer whose announced length is over the cap; bodies of unknown length
+    // are counted in OnBody.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.ByteCap()));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &WebRequest::OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &r);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r.curlError_);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &r);
+    if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        r.Fail(WebError::Transfer,
+               fmt::format("web request to {}: the transfer could not be started; try again later",
+                           r.url_));
+        return request;
+    }
+    r.easy_ = easy;
+    active_.insert(&r);
+    return request;
+}
+
+static_assert(std::is_same_v<curl_off_t, std::int64_t>, "OnProgress must match curl's signature");
+
+std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& r = *static_cast<WebRequest*>(user);
+    const std::size_t length = size * count;
+    if (r.body_.size() + length > r.ByteCap()) {
+        r.overCap_ = true;
+        return 0;  // curl ends the transfer with a write error
+    }
+    r.body_.append(data, length);
+    return length;
+}
+
+int WebRequest::OnProgress(void* user, std::int64_t total, std::int64_t now, std::int64_t, std::int64_t) {
+    // Short of 1: the request is not done until Poll() has finished it.
+    if (total > 0) {
+        static_cast<WebRequest*>(user)->SetProgress(0.99f * static_cast<float>(now) /
+                                                    static_cast<float>(total));
+    }
+    return 0;
+}
+
+void WebRequests::Poll() {
+    if (!active_.empty()) {
+        int running = 0;
+        curl_multi_perform(Multi(multi_), &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            WebRequest* request = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+            Finish(*request, message->data.result);
+        }
+    }
+    DecodeWaiting();
+}
+
+void WebRequests::Finish(WebRequest& r, int curlCode) {
+    CURL* easy = Easy(r.easy_);
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.responseCode_);
+    curl_multi_remove_handle(Multi(multi_), easy);
+    curl_easy_cleanup(easy);
+    r.easy_ = nullptr;
+    active_.erase(&r);
+
+    const std::string detail = r.curlError_[0] ? r.curlError_ : curl_easy_strerror(CURLcode(curlCode));
+    const std::string& url = r.url_;
+    switch (curlCode) {
+        case CURLE_OK:
+            break;
+        case CURLE_WRITE_ERROR:
+        case CURLE_FILESIZE_EXCEEDED:
+            if (curlCode == CURLE_FILESIZE_EXCEEDED || r.overCap_) {
+                r.Fail(WebError::TooLarge,
+                       fmt::format("web request to {}: the answer is over the {}-byte limit for {}; "
+                                   "serve a smaller file or raise the limit",
+                                   url, r.ByteCap(), r.kind_ == WebRequest::Kind::Text ? "text" : "pictures"));
+                return;
+            }
+            [[fallthrough]];
+        default:
+            r.Fail(WebError::Transfer,
+                   fmt::format("web request to {}: the transfer failed ({}); try again later", url, detail));
+            return;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            r.Fail(WebError::RefusedRedirect,
+                   fmt::format("web request to {}: refused a redirect to an address that is not http:// "
+                               "or https:// ({}); fix the server's redirect",
+                               url, detail));
+            return;
+        case CURLE_TOO_MANY_REDIRECTS:
+            r.Fail(WebError::TooManyRedirects,
+                   fmt::format("web request to {}: more than {} redirects ({}); fix the server's "
+                               "redirects",
+                               url, r.limits_.maxRedirects, detail));
+            return;
+        case CURLE_OPERATION_TIMEDOUT:
+            r.Fail(WebError::TimedOut,
+                   fmt::format("web request to {}: {}; the server is too slow or silent, try again "
+                               "later",
+                               url, detail));
+            return;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+            r.Fail(WebError::Connect,
+                   fmt::format("web request to {}: could not connect ({}); check the address and the "
+                               "network",
+                               url, detail));
+            return;
+    }
+
+    if (r.responseCode_ >= 400) {
+        r.Fail(WebError::Http, fmt::format("web request to {}: the server answered {}", url, r.responseCode_));
+        return;
+    }
+    if (r.kind_ == WebRequest::Kind::Text) {
+        r.Succeed();
+        return;
+    }
+    if (r.responseCode_ < 200 || r.responseCode_ >= 300) {
+        r.Fail(WebError::BadPicture,
+               fmt::format("web request to {}: the server answered {} without a picture; serve the "
+                           "picture with code 200",
+                           url, r.responseCode_));
+        return;
+    }
+    toDecode_.push_back(&r);
+}
+
+void WebRequests::DecodeWaiting() {
+    const auto start = std::chrono::steady_clock::now();
+    while (!toDecode_.empty()) {
+        WebRequest& r = *toDecode_.front();
+        toDecode_.pop_front();
+        const PictureLimits limits{r.limits_.pictureMaxWidth, r.limits_.pictureMaxHeight,
+                                   r.limits_.pictureMaxBytes};
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(r.body_.data());
+        DecodedPicture decoded = DecodePicture(std::span(bytes, r.body_.size()), limits);
+        if (decoded) {
+            r.picture_ = std::move(decoded.picture);
+            // The pixels are what the caller wants; the encoded bytes would only double the memory.
+            std::string().swap(r.body_);
+            r.Succeed();
+        } else {
+            r.Fail(WebError::BadPicture, fmt::format("web request to {}: {}", r.url_, decoded.error));
+        }
+        if (std::chrono::steady_clock::now() - start >= kDecodeBudget) break;
+    }
+}
+
+void WebRequests::Detach(WebRequest& r) {
+    if (r.easy_) {
+        curl_multi_remove_handle(Multi(multi_), Easy(r.easy_));
+        curl_easy_cleanup(Easy(r.easy_));
+        r.easy_ = nullptr;
+        active_.erase(&r);
+    }
+    std::erase(toDecode_, &r);
+}
+
+}  // namespace pm
