@@ -39,7 +39,7 @@ bool Exec(sqlite3* db, const char* sql, std::string& why) {
 bool QueryTexts(sqlite3* db, const char* sql, std::vector<std::string>& rows, std::string& why) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (; rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW; rc = SQLITE_OK) {
         const auto* text = sqlite3_column_text(stmt, 0);
         rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
     }
@@ -95,6 +95,14 @@ bool Store::TryOpen(std::string& why) {
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         why = "it is not a regular file";
         return false;
+    }
+    // SQLite would take a file shorter than its 100-byte header as empty and write over it.
+    if (std::filesystem::is_regular_file(status)) {
+        const auto size = std::filesystem::file_size(path_, ec);
+        if (!ec && size > 0 && size < 100) {
+            why = fmt::format("it is {} bytes long, shorter than a database header", size);
+            return false;
+        }
     }
     if (faults_.open) {
         if (const int rc = faults_.open(); rc != SQLITE_OK) {
@@ -152,7 +160,7 @@ bool Store::CheckSchema(std::string& why) {
     sqlite3_stmt* stmt = nullptr;
     std::vector<sqlite3_int64> versions;
     int rc = sqlite3_prepare_v2(db_, "SELECT version FROM schema_version", -1, &stmt, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) versions.push_back(sqlite3_column_int64(stmt, 0));
+    for (; rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW; rc = SQLITE_OK) versions.push_back(sqlite3_column_int64(stmt, 0));
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
         why = ErrorOf(db_, rc);
@@ -176,7 +184,7 @@ bool Store::CheckSchema(std::string& why) {
 bool Store::LoadValues(std::string& why) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (; rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW; rc = SQLITE_OK) {
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
         const int type = sqlite3_column_type(stmt, 1);

@@ -20,8 +20,8 @@ namespace pm {
 // root) cannot provoke. Each hook returns an SQLite result code; anything but 0 (SQLITE_OK) makes that
 // step fail with it.
 struct StoreFaults {
-    std::function<int()> open;    // instead of the database open succeeding
-    std::function<int()> commit;  // inside the frame's transaction, just before COMMIT
+    std::function<int()> open = {};    // instead of the database open succeeding
+    std::function<int()> commit = {};  // inside the frame's transaction, just before COMMIT
 };
 
 // The persistent key/value store: integers, floats and strings under text keys, in one SQLite file

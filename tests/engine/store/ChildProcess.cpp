@@ -1,0 +1,68 @@
+#include "tests/engine/store/ChildProcess.h"
+
+#include <signal.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace pm::testing {
+
+ChildProcess::ChildProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    out_ = fds[0];
+}
+
+ChildProcess::~ChildProcess() {
+    if (!reaped_) {
+        Kill();
+        Wait();
+    }
+    if (out_ >= 0) ::close(out_);
+}
+
+bool ChildProcess::ReadLine(std::string& line) {
+    for (;;) {
+        if (const auto end = buffer_.find('\n'); end != std::string::npos) {
+            line = buffer_.substr(0, end);
+            buffer_.erase(0, end + 1);
+            return true;
+        }
+        char chunk[256];
+        const ssize_t n = ::read(out_, chunk, sizeof chunk);
+        if (n <= 0) return false;
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+std::string ChildProcess::ReadRest() {
+    char chunk[4096];
+    ssize_t n;
+    while ((n = ::read(out_, chunk, sizeof chunk)) > 0) buffer_.append(chunk, static_cast<std::size_t>(n));
+    return std::move(buffer_);
+}
+
+void ChildProcess::Kill() {
+    if (!reaped_) ::kill(pid_, SIGKILL);
+}
+
+int ChildProcess::Wait() {
+    if (!reaped_) ::waitpid(pid_, &status_, 0);
+    reaped_ = true;
+    return status_;
+}
+
+}  // namespace pm::testing

@@ -1,0 +1,34 @@
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace pm::testing {
+
+// The store's kill child, started by fork+exec with its stdout on a pipe (the test process may have
+// threads, so nothing but exec runs in the forked child).
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::vector<std::string>& args);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Blocks until a whole line arrives; false at end of output.
+    bool ReadLine(std::string& line);
+    // Everything still to come, until the child closes its output.
+    std::string ReadRest();
+    void Kill();
+    // The wait status (see waitpid).
+    int Wait();
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string buffer_;
+    bool reaped_ = false;
+    int status_ = 0;
+};
+
+}  // namespace pm::testing
