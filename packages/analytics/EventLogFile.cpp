@@ -59,7 +59,10 @@ EventLogFile::~EventLogFile() {
 }
 
 void EventLogFile::Append(std::string_view line) {
-    if (held_.empty() && WriteLine(line)) return;
+    if (held_.empty()) {
+        if (WriteLine(line)) return;
+        NoteFailure();
+    }
     if (held_.size() == kMaxHeldLines) {
         held_.pop_front();
         ++dropped_;
@@ -78,12 +81,7 @@ void EventLogFile::Sync() {
 bool EventLogFile::WriteHeld() {
     while (!held_.empty()) {
         if (!WriteLine(held_.front())) {
-            if (!failing_) {
-                failing_ = true;
-                Log::Error(fmt::format(
-                    "analytics: cannot write the event log {}: {}; events are held in memory (up to {}) and written when it works again; free space in the data folder",
-                    path_.string(), std::strerror(lastErrno_), kMaxHeldLines));
-            }
+            NoteFailure();
             return false;
         }
         held_.pop_front();
@@ -99,6 +97,14 @@ bool EventLogFile::WriteHeld() {
         }
     }
     return true;
+}
+
+void EventLogFile::NoteFailure() {
+    if (failing_) return;
+    failing_ = true;
+    Log::Error(fmt::format(
+        "analytics: cannot write the event log {}: {}; events are held in memory (up to {}) and written when it works again; free space in the data folder",
+        path_.string(), std::strerror(lastErrno_), kMaxHeldLines));
 }
 
 bool EventLogFile::WriteLine(std::string_view line) {

@@ -42,6 +42,7 @@ public:
 private:
     EventLogFile(std::filesystem::path path, int fd, WriteFn write);
     bool WriteHeld();
+    void NoteFailure();
     // One line (with a leading newline when the file ends mid-line) in as few writes as the kernel
     // allows; false when the file would not take it all.
     bool WriteLine(std::string_view line);
