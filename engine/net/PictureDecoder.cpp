@@ -71,7 +71,10 @@ DecodedPicture DecodeJpeg(std::span<const std::uint8_t> bytes, const PictureLimi
         return Fail(fmt::format("JPEG picture has a broken header ({}); {}", tjGetErrorStr2(tj.get()),
                                 SizeRule(limits)));
     }
-    if (width <= 0 || height <= 0 || width > limits.maxWidth || height > limits.maxHeight) {
+    if (width <= 0 || height <= 0) {
+        return Fail(fmt::format("JPEG picture has a broken header (no picture size); {}", SizeRule(limits)));
+    }
+    if (width > limits.maxWidth || height > limits.maxHeight) {
         return Fail(fmt::format("JPEG picture is {}x{} pixels; {}", width, height, SizeRule(limits)));
     }
     Picture picture;
