@@ -1,0 +1,618 @@
+#include "engine/object/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "engine/platform/Log.h"
+
+namespace pm {
+
+void FailDereference(const char* what) {
+    std::fprintf(stderr, "fatal: dereferenced %s\n", what);
+    std::abort();
+}
+
+Handled* LookupHandle(Engine* engine, uint32_t slot, uint32_t generation) { return engine->Lookup(slot, generation); }
+
+std::unique_ptr<Scene> Engine::MakeScene(std::string name, int buildIndex) {
+    return std::unique_ptr<Scene>(new Scene(std::move(name), buildIndex));
+}
+
+Engine::Engine(Clock& clock, SceneTable scenes) : clock_(clock), scenes_(std::move(scenes)), routines_(time_) {
+    activeScene_ = MakeScene("", -1);
+    activeScene_->loaded_ = true;
+    survivors_ = MakeScene("DontDestroyOnLoad", -1);
+    survivors_->loaded_ = true;
+    time_.ResetBaseline(clock_.NowMicros());  // the first frame counts from now
+}
+
+Engine::~Engine() {
+    // Without a Shutdown (a test that just ends), objects go without hooks.
+    for (auto& slot : slots_) slot.owned.reset();
+}
+
+// ---------------------------------------------------------------- handle table
+
+void Engine::Register(Handled& h) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    h.engine_ = this;
+    h.slot_ = index;
+    h.generation_ = slots_[index].generation;
+    slots_[index].target = &h;
+}
+
+void Engine::Unregister(Handled& h) {
+    Slot& slot = slots_[h.slot_];
+    slot.target = nullptr;
+    ++slot.generation;
+    freeSlots_.push_back(h.slot_);
+}
+
+Handled* Engine::Lookup(uint32_t slot, uint32_t generation) const {
+    if (slot >= slots_.size()) return nullptr;
+    const Slot& s = slots_[slot];
+    return s.generation == generation ? s.target : nullptr;
+}
+
+// ---------------------------------------------------------------- objects
+
+bool Engine::HooksHeld(const Object& object) const { return holdDepth_ > 0 || !object.scene_->loaded_; }
+
+Object& Engine::CreateObject(std::string name, Transform* parent) {
+    auto owned = std::unique_ptr<Object>(new Object());
+    Object& object = *owned;
+    Register(object);
+    slots_[object.slot_].owned = std::move(owned);
+    object.name_ = std::move(name);
+    object.creationOrder_ = nextCreationOrder_++;
+    object.scene_ = parent ? parent->GetObject().scene_ : (buildingScene_ ? buildingScene_ : activeScene_.get());
+
+    auto transform = std::make_unique<Transform>();
+    object.transform_ = transform.get();
+    transform->object_ = &object;
+    Register(*transform);
+    object.components_.push_back(std::move(transform));
+
+    if (parent) {
+        object.transform_->parent_ = parent;
+        parent->children_.push_back(object.transform_);
+    } else {
+        object.scene_->roots_.push_back(&object);
+    }
+    RefreshActiveFlags(object);
+    if (holdDepth_ > 0) heldObjects_.emplace_back(&object);
+    return object;
+}
+
+void Engine::OnAttached(Object& object, Component& component) {
+    Register(component);
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(behaviour);
+    if (object.marked_) {
+        component.marked_ = true;
+        return;
+    }
+    if (holdDepth_ > 0) {
+        heldObjects_.emplace_back(&object);
+        return;
+    }
+    if (HooksHeld(object) || !object.activeInHierarchy_) return;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) RunCreatedAndEnabled(*behaviour);
+}
+
+void Engine::BuildObjects(const std::function<void()>& build) {
+    ++holdDepth_;
+    build();
+    if (--holdDepth_ > 0) return;
+    auto held = std::move(heldObjects_);
+    heldObjects_.clear();
+    for (auto& ref : held)
+        if (Object* object = ref.Get(); object && !HooksHeld(*object)) RunHooksForTree(*object);
+}
+
+void Engine::RefreshActiveFlags(Object& object) {
+    const Transform* parent = object.transform_->parent_;
+    const bool parentActive = parent ? parent->GetObject().activeInHierarchy_ : object.scene_->loaded_;
+    object.activeInHierarchy_ = parentActive && object.activeSelf_;
+    for (Transform* child : object.transform_->children_) RefreshActiveFlags(child->GetObject());
+}
+
+void Engine::OnActiveChanged(Object& object) {
+    const bool was = object.activeInHierarchy_;
+    RefreshActiveFlags(object);
+    if (was == object.activeInHierarchy_ || object.marked_) return;
+    if (holdDepth_ > 0) {
+        heldObjects_.emplace_back(&object);
+        return;
+    }
+    if (HooksHeld(object)) return;
+    if (object.activeInHierarchy_)
+        RunHooksForTree(object);
+    else
+        RunDisableForTree(object);
+}
+
+void Engine::OnReparented(Object& object, Transform* oldParent) {
+    if (!oldParent) std::erase(object.scene_->roots_, &object);
+    if (!object.transform_->parent_) object.scene_->roots_.push_back(&object);
+    else if (object.transform_->parent_->GetObject().scene_ != object.scene_) {
+        // Moving under a parent of another scene moves the object to that scene.
+        std::function<void(Object&, Scene*)> move = [&](Object& o, Scene* s) {
+            o.scene_ = s;
+            for (Transform* child : o.transform_->children_) move(child->GetObject(), s);
+        };
+        move(object, object.transform_->parent_->GetObject().scene_);
+    }
+    const bool was = object.activeInHierarchy_;
+    RefreshActiveFlags(object);
+    if (was != object.activeInHierarchy_ && !object.marked_ && !HooksHeld(object)) {
+        if (object.activeInHierarchy_)
+            RunHooksForTree(object);
+        else
+            RunDisableForTree(object);
+    }
+}
+
+void Engine::RunCreatedAndEnabled(Behaviour& b) {
+    if (b.marked_) return;
+    if (!b.created_) {
+        b.created_ = true;
+        b.createdFrame_ = time_.FrameCount();
+        pendingStart_.emplace_back(&b);
+        b.OnCreated();
+    }
+    if (b.enabled_ && !b.live_ && !b.marked_ && b.GetObject().activeInHierarchy_) {
+        b.live_ = true;
+        b.OnEnabled();
+    }
+}
+
+void Engine::RunHooksForTree(Object& root) {
+    Ref<Object> self(&root);
+    if (!root.activeInHierarchy_) return;
+    // Index walks: a hook may add components or children while we walk.
+    for (size_t i = 0; i < root.components_.size(); ++i) {
+        if (!self || !root.activeInHierarchy_) return;
+        if (auto* b = dynamic_cast<Behaviour*>(root.components_[i].get())) RunCreatedAndEnabled(*b);
+    }
+    std::vector<Ref<Object>> children;
+    for (Transform* child : root.transform_->children_) children.emplace_back(&child->GetObject());
+    for (auto& child : children)
+        if (Object* c = child.Get(); c && self && root.activeInHierarchy_) RunHooksForTree(*c);
+}
+
+void Engine::RunDisableForTree(Object& root) {
+    if (root.activeInHierarchy_) return;
+    for (size_t i = 0; i < root.components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(root.components_[i].get());
+        if (!b) continue;
+        b->StopAllRoutines();  // deactivation ends routines; disabling alone does not
+        if (b->live_) {
+            b->live_ = false;
+            b->OnDisabled();
+        }
+    }
+    std::vector<Ref<Object>> children;
+    for (Transform* child : root.transform_->children_) children.emplace_back(&child->GetObject());
+    for (auto& child : children)
+        if (Object* c = child.Get()) RunDisableForTree(*c);
+}
+
+void Engine::OnBehaviourEnabledChanged(Behaviour& b) {
+    Object& object = b.GetObject();
+    if (b.marked_ || HooksHeld(object) || !object.activeInHierarchy_) return;
+    if (b.enabled_) {
+        RunCreatedAndEnabled(b);
+    } else if (b.live_) {
+        b.live_ = false;
+        b.OnDisabled();
+    }
+}
+
+void Engine::Mark(Object& object) {
+    object.marked_ = true;
+    for (auto& c : object.components_) c->marked_ = true;
+    for (Transform* child : object.transform_->children_) Mark(child->GetObject());
+}
+
+void Engine::Destroy(Object& object) {
+    if (object.marked_) return;
+    Mark(object);
+    pendingComponentDestroy_.push_back(object.transform_);  // the transform stands for its object
+}
+
+void Engine::Destroy(Component& component) {
+    if (dynamic_cast<Transform*>(&component)) {
+        Destroy(component.GetObject());
+        return;
+    }
+    if (component.marked_) return;
+    component.marked_ = true;
+    pendingComponentDestroy_.push_back(&component);
+}
+
+void Engine::DestroyImmediate(Object& object) {
+    Mark(object);
+    DestroyNow(object);
+}
+
+void Engine::DisableForDestruction(Behaviour& b) {
+    b.StopAllRoutines();
+    // Also when marked before its enabled hook could run (destroyed from its own created hook).
+    const bool enabledState = b.live_ || (b.created_ && b.enabled_ && b.GetObject().activeInHierarchy_);
+    b.live_ = false;
+    if (enabledState) b.OnDisabled();
+}
+
+void Engine::DestroyNow(Object& object) {
+    // Disabled hooks first, over the whole subtree, then destroyed hooks, then the memory.
+    std::vector<Object*> subtree;
+    std::function<void(Object&)> collect = [&](Object& o) {
+        subtree.push_back(&o);
+        for (Transform* child : o.transform_->children_) collect(child->GetObject());
+    };
+    collect(object);
+    for (Object* o : subtree)
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) DisableForDestruction(*b);
+    for (Object* o : subtree)
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && b->created_) {
+                b->created_ = false;
+                b->OnDestroyed();
+                b->StopAllRoutines();  // routines started from the destroyed hook end too
+            }
+
+    if (Transform* parent = object.transform_->parent_)
+        std::erase(parent->children_, object.transform_);
+    else
+        std::erase(object.scene_->roots_, &object);
+
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        Object* o = *it;
+        for (auto& c : o->components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+            Unregister(*c);
+        }
+        const uint32_t slot = o->slot_;
+        Unregister(*o);
+        std::unique_ptr<Object> owned = std::move(slots_[slot].owned);
+    }
+}
+
+void Engine::FlushDestroyed() {
+    // Destroying may mark more (a destroyed hook that destroys another): loop until none is left.
+    while (!pendingComponentDestroy_.empty()) {
+        auto batch = std::move(pendingComponentDestroy_);
+        pendingComponentDestroy_.clear();
+        for (Component* c : batch) {
+            if (auto* t = dynamic_cast<Transform*>(c)) {
+                DestroyNow(t->GetObject());
+                continue;
+            }
+            Object& object = c->GetObject();
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                DisableForDestruction(*b);
+                if (b->created_) {
+                    b->created_ = false;
+                    b->OnDestroyed();
+                }
+                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+            }
+            Unregister(*c);
+            std::erase_if(object.components_, [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
+        }
+    }
+    std::erase(behaviours_, nullptr);
+}
+
+void Engine::KeepAcrossLoads(Object& object) {
+    if (object.transform_->parent_) {
+        Log::Error(fmt::format("\"{}\" cannot survive scene loads: only a root object can.", object.name_));
+        return;
+    }
+    if (object.scene_ == survivors_.get()) return;
+    std::erase(object.scene_->roots_, &object);
+    std::function<void(Object&)> move = [&](Object& o) {
+        o.scene_ = survivors_.get();
+        for (Transform* child : o.transform_->children_) move(child->GetObject());
+    };
+    move(object);
+    survivors_->roots_.push_back(&object);
+}
+
+// ---------------------------------------------------------------- finding
+
+void Engine::ForEachObject(const std::function<void(Object&)>& visit) const {
+    std::function<void(Object&)> walk = [&](Object& o) {
+        visit(o);
+        for (Transform* child : o.transform_->children_) walk(child->GetObject());
+    };
+    for (Scene* scene : {activeScene_.get(), survivors_.get()})
+        for (Object* root : scene->roots_) walk(*root);
+}
+
+Object* Engine::Find(std::string_view name) const {
+    Object* found = nullptr;
+    ForEachObject([&](Object& o) {
+        if (!found && !o.marked_ && o.activeInHierarchy_ && o.name_ == name) found = &o;
+    });
+    return found;
+}
+
+Object* Engine::FindIncludingInactive(std::string_view name) const {
+    Object* found = nullptr;
+    ForEachObject([&](Object& o) {
+        if (!found && !o.marked_ && o.name_ == name) found = &o;
+    });
+    return found;
+}
+
+Object* Engine::FindWithTag(std::string_view tag) const {
+    Object* found = nullptr;
+    ForEachObject([&](Object& o) {
+        if (!found && !o.marked_ && o.activeInHierarchy_ && o.tag_ == tag) found = &o;
+    });
+    return found;
+}
+
+std::vector<Object*> Engine::FindAllWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    ForEachObject([&](Object& o) {
+        if (!o.marked_ && o.activeInHierarchy_ && o.tag_ == tag) out.push_back(&o);
+    });
+    return out;
+}
+
+size_t Engine::BehaviourCount() const {
+    return std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b != nullptr; });
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+uint64_t Engine::AddDelayedCall(Behaviour& owner, std::function<void()> call, int64_t delayMicros, int64_t periodMicros) {
+    const uint64_t id = nextDelayedCallId_++;
+    delayedCalls_.push_back({id, Ref<Behaviour>(&owner), time_.GameMicros() + std::max<int64_t>(0, delayMicros),
+                             periodMicros, std::move(call)});
+    return id;
+}
+
+void Engine::CancelDelayedCall(uint64_t id) {
+    for (auto& call : delayedCalls_)
+        if (call.id == id) call.call = nullptr;
+}
+
+void Engine::CancelDelayedCalls(const Behaviour& owner) {
+    for (auto& call : delayedCalls_)
+        if (call.owner.Get() == &owner) call.call = nullptr;
+}
+
+bool Engine::HasDelayedCalls(const Behaviour& owner) const {
+    return std::any_of(delayedCalls_.begin(), delayedCalls_.end(),
+                       [&](const DelayedCall& c) { return c.call && c.owner.Get() == &owner; });
+}
+
+void Engine::RunDelayedCalls() {
+    const int64_t now = time_.GameMicros();
+    const size_t count = delayedCalls_.size();  // calls added while we run start counting now
+    for (size_t i = 0; i < count; ++i) {
+        // A call may add calls (reallocating the vector): index, don't hold references across calls.
+        while (delayedCalls_[i].call && delayedCalls_[i].due <= now) {
+            if (!delayedCalls_[i].owner) {
+                delayedCalls_[i].call = nullptr;
+                break;
+            }
+            auto call = delayedCalls_[i].call;
+            if (delayedCalls_[i].period > 0)
+                delayedCalls_[i].due += delayedCalls_[i].period;
+            else
+                delayedCalls_[i].call = nullptr;
+            call();
+        }
+    }
+    std::erase_if(delayedCalls_, [](const DelayedCall& c) { return !c.call || !c.owner; });
+}
+
+// ---------------------------------------------------------------- frames
+
+Engine::SystemId Engine::AddSystem(FramePhase phase, std::function<void()> step) {
+    const SystemId id = nextSystemId_++;
+    systems_.push_back({id, phase, std::move(step)});
+    return id;
+}
+
+void Engine::RemoveSystem(SystemId id) {
+    std::erase_if(systems_, [id](const System& s) { return s.id == id; });
+}
+
+void Engine::RunSystems(FramePhase phase) {
+    auto systems = systems_;  // a step may add or remove systems
+    for (auto& system : systems)
+        if (system.phase == phase) system.step();
+}
+
+template <class Fn>
+void Engine::ForEachLiveBehaviour(Fn&& fn) {
+    // New behaviours are appended; they have not started, so this frame skips them anyway.
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->live_ && !b->marked_) fn(*b);
+    }
+}
+
+void Engine::RunSceneStarts() {
+    const int64_t frame = time_.FrameCount();
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Behaviour* b = pendingStart_[i].Get();
+        if (!b || b->started_ || !b->live_ || b->createdFrame_ >= frame) continue;
+        b->started_ = true;
+        b->OnSceneStart();
+    }
+    std::erase_if(pendingStart_, [](const Ref<Behaviour>& r) {
+        Behaviour* b = r.Get();
+        return !b || b->started_;
+    });
+}
+
+void Engine::Frame() {
+    if (paused_ || shutDown_) return;
+    const int fixedSteps = time_.BeginFrame(clock_.NowMicros());
+    RunSystems(FramePhase::BeginFrame);
+    RunSceneStarts();
+    for (int step = 0; step < fixedSteps; ++step) {
+        time_.inFixedStep_ = true;
+        ForEachLiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+        RunSystems(FramePhase::PhysicsStep);
+        time_.inFixedStep_ = false;
+    }
+    ForEachLiveBehaviour([](Behaviour& b) { b.Update(); });
+    RunDelayedCalls();
+    routines_.RunDue();
+    ForEachLiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    RunSystems(FramePhase::Render);
+    routines_.RunEndOfFrame();
+    FlushDestroyed();
+    AdvanceAsyncLoad();
+    ApplyPendingLoad();
+    RunSystems(FramePhase::Commit);
+}
+
+void Engine::RaisePauseHooks(bool paused) {
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (Behaviour* b = behaviours_[i]; b && b->live_ && !b->marked_) b->OnApplicationPause(paused);
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    if (paused == paused_) return;
+    if (paused) {
+        RaisePauseHooks(true);
+        paused_ = true;
+    } else {
+        paused_ = false;
+        time_.ResetBaseline(clock_.NowMicros());  // the pause is not a frame of real time
+        RaisePauseHooks(false);
+    }
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (Behaviour* b = behaviours_[i]; b && b->live_ && !b->marked_) b->OnApplicationQuit();
+    shutDown_ = true;
+    for (Scene* scene : {activeScene_.get(), survivors_.get()}) {
+        auto roots = scene->roots_;
+        for (Object* root : roots) DestroyImmediate(*root);
+    }
+    FlushDestroyed();
+    RunSystems(FramePhase::Commit);  // writes made while quitting land before the process ends
+}
+
+// ---------------------------------------------------------------- scenes
+
+const SceneTable::Entry* Engine::Resolve(const std::string& name) const {
+    const SceneTable::Entry* entry = scenes_.Find(name);
+    if (!entry) {
+        Log::Error(fmt::format("Scene \"{}\" cannot be loaded: it is not in the scene table.", name));
+        return nullptr;
+    }
+    if (!entry->build) {
+        Log::Error(fmt::format("Scene \"{}\" cannot be loaded: its content is not built yet.", name));
+        return nullptr;
+    }
+    return entry;
+}
+
+const SceneTable::Entry* Engine::Resolve(int buildIndex) const {
+    const SceneTable::Entry* entry = scenes_.Find(buildIndex);
+    if (!entry) {
+        Log::Error(fmt::format("Scene with build index {} cannot be loaded: it is not in the scene table.", buildIndex));
+        return nullptr;
+    }
+    return Resolve(entry->name);
+}
+
+void Engine::LoadScene(const std::string& name) {
+    if (const auto* entry = Resolve(name)) pendingLoad_ = PendingLoad{entry, nullptr, nullptr, 0};
+}
+
+void Engine::LoadScene(int buildIndex) {
+    if (const auto* entry = Resolve(buildIndex)) pendingLoad_ = PendingLoad{entry, nullptr, nullptr, 0};
+}
+
+std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
+    const auto* entry = Resolve(name);
+    if (!entry) return nullptr;
+    auto load = std::make_shared<SceneLoad>();
+    load->sceneName_ = entry->name;
+    pendingLoad_ = PendingLoad{entry, load, nullptr, 0};
+    return load;
+}
+
+std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(int buildIndex) {
+    const auto* entry = Resolve(buildIndex);
+    return entry ? LoadSceneAsync(entry->name) : nullptr;
+}
+
+std::unique_ptr<Scene> Engine::Build(const SceneTable::Entry& entry) {
+    auto scene = MakeScene(entry.name, entry.buildIndex);
+    Scene* previous = buildingScene_;
+    buildingScene_ = scene.get();
+    entry.build(*this);
+    buildingScene_ = previous;
+    return scene;
+}
+
+void Engine::SwitchTo(std::unique_ptr<Scene> scene) {
+    // The old scene goes first: its objects get their disabled and destroyed hooks.
+    auto roots = activeScene_->roots_;
+    for (Object* root : roots)
+        if (!root->marked_) Mark(*root);
+    for (Object* root : roots) DestroyNow(*root);
+    FlushDestroyed();
+
+    activeScene_ = std::move(scene);
+    activeScene_->loaded_ = true;
+    for (Object* root : activeScene_->roots_) RefreshActiveFlags(*root);
+    auto newRoots = activeScene_->roots_;
+    for (Object* root : newRoots)
+        if (!root->marked_) RunHooksForTree(*root);
+}
+
+void Engine::AdvanceAsyncLoad() {
+    // Asked for in frame N: at the end of N+1 the scene is built (progress 0.9), at the end of N+2 it
+    // completes and replaces the active scene.
+    PendingLoad& load = pendingLoad_;
+    if (!load.async) return;
+    ++load.framesSeen;
+    if (load.framesSeen == 1) load.async->SetProgress(0.1f);
+    if (load.framesSeen == 2) {
+        load.staged = Build(*load.entry);
+        load.async->SetProgress(0.9f);
+    }
+}
+
+void Engine::ApplyPendingLoad() {
+    if (!pendingLoad_.entry) return;
+    if (pendingLoad_.async && pendingLoad_.framesSeen < 3) return;
+    PendingLoad load = std::move(pendingLoad_);
+    pendingLoad_ = {};
+    SwitchTo(load.staged ? std::move(load.staged) : Build(*load.entry));
+    if (load.async) load.async->Complete();
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    const auto* entry = Resolve(name);
+    if (!entry) return false;
+    SwitchTo(Build(*entry));
+    return true;
+}
+
+}  // namespace pm

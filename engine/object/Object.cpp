@@ -1,0 +1,24 @@
+#include "engine/object/Object.h"
+
+#include "engine/object/Engine.h"
+
+namespace pm {
+
+Object::~Object() = default;
+
+void Object::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    GetEngine().OnActiveChanged(*this);
+}
+
+void Object::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    components_.push_back(std::move(component));
+    GetEngine().OnAttached(*this, c);
+}
+
+Transform& Component::GetTransform() const { return object_->GetTransform(); }
+
+}  // namespace pm
