@@ -17,4 +17,10 @@ bool HeadlessAdPresenter::Tap(std::string_view name) {
     return Controls()->PressConsentAnswer(name == kConsentControl);
 }
 
+bool HeadlessAdPresenter::TapBanner(int id) {
+    // Full-screen content and the consent form cover the banners.
+    if (consentForm_ || fullScreen_ || !banners_.contains(id) || Controls() == nullptr) return false;
+    return Controls()->PressBanner(id);
+}
+
 }  // namespace pm::ads

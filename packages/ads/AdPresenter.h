@@ -37,6 +37,7 @@ class AdControls {
 public:
     virtual bool PressCloseAd() = 0;
     virtual bool PressAdCreative() = 0;
+    virtual bool PressBanner(int id) = 0;
     virtual bool PressConsentAnswer(bool consent) = 0;
 
 protected:
@@ -87,6 +88,8 @@ public:
     bool IsControlShown(std::string_view name) const;
     // Presses the named control; false when it is not on screen or the press did nothing.
     bool Tap(std::string_view name);
+    // Presses the banner with that id; false when it is not on screen.
+    bool TapBanner(int id);
 
 private:
     std::optional<FullScreenAdView> fullScreen_;

@@ -9,7 +9,7 @@ namespace {
 
 std::int64_t ToMicros(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e6)); }
 
-// splitmix64: tiny, fully specified, so a seed gives the same draws with every standard library.
+// splitmix64: tiny, fully defined, so a seed gives the same draws with every standard library.
 std::uint64_t NextRandom(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -140,6 +140,21 @@ bool AdsRuntime::PressCloseAd() {
 bool AdsRuntime::PressAdCreative() {
     if (!stage_ || !stage_->show.clicked) return false;
     Post(0.0, stage_->show.owner, stage_->show.clicked);
+    return true;
+}
+
+void AdsRuntime::SetBannerClick(int id, std::weak_ptr<const void> owner, std::function<void()> clicked) {
+    if (!clicked) {
+        bannerClicks_.erase(id);
+        return;
+    }
+    bannerClicks_[id] = BannerClick{std::move(owner), std::move(clicked)};
+}
+
+bool AdsRuntime::PressBanner(int id) {
+    auto it = bannerClicks_.find(id);
+    if (it == bannerClicks_.end() || it->second.owner.expired()) return false;
+    Post(0.0, it->second.owner, it->second.clicked);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <queue>
@@ -54,6 +55,7 @@ public:
     // Controls pressed on the presenter.
     bool PressCloseAd() override;
     bool PressAdCreative() override;
+    bool PressBanner(int id) override;
     bool PressConsentAnswer(bool consent) override;
 
     // --- used by the networks and the consent service of this package ---
@@ -71,6 +73,8 @@ public:
     void AbortFullScreen(const void* owner);
 
     int NewBannerId() { return ++lastBannerId_; }
+    // What a press on the banner `id` raises while it is on screen; an empty `clicked` forgets it.
+    void SetBannerClick(int id, std::weak_ptr<const void> owner, std::function<void()> clicked);
     AdPresenter& Presenter() { return presenter_; }
 
     // Puts the consent form up; `answered` runs inside the press with the player's answer.
@@ -114,6 +118,11 @@ private:
     std::optional<Stage> stage_;
     std::function<void(bool)> consentAnswered_;
     int lastBannerId_ = 0;
+    struct BannerClick {
+        std::weak_ptr<const void> owner;
+        std::function<void()> clicked;
+    };
+    std::map<int, BannerClick> bannerClicks_;
     // Events owned by the runtime itself (pause notifications) expire with it.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

@@ -136,8 +136,14 @@ void BannerView::Refresh() {
     const bool want = loaded_ && wanted_;
     if (want == onScreen_) return;
     onScreen_ = want;
-    if (!want) return runtime->Presenter().HideBanner(id_);
+    if (!want) {
+        runtime->SetBannerClick(id_, {}, nullptr);
+        return runtime->Presenter().HideBanner(id_);
+    }
     runtime->Presenter().ShowBanner({id_, size_, position_});
+    runtime->SetBannerClick(id_, weak_from_this(), [this] {
+        if (!destroyed_) Call(onAdClicked);
+    });
     if (!impressionDue_) return;
     // One impression per loaded creative, when it first reaches the screen.
     impressionDue_ = false;

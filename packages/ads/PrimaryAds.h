@@ -90,6 +90,7 @@ public:
     std::function<void(const AdError&)> onBannerAdLoadFailed;
     std::function<void(const AdValue&)> onAdPaid;
     std::function<void()> onAdImpressionRecorded;
+    std::function<void()> onAdClicked;
 
     void LoadAd(const AdRequest& request);
     void Show();

@@ -270,6 +270,7 @@ TEST(PrimaryAds, ABannerHiddenBeforeItsLoadStaysHiddenUntilShown) {
     auto banner = primary.CreateBanner("unit", AdSize::AdaptiveFullWidth(), AdPosition::BottomLeft);
     banner->onBannerAdLoaded = [&] { rig.events.push_back("loaded"); };
     banner->onAdImpressionRecorded = [&] { rig.events.push_back("impression"); };
+    banner->onAdClicked = [&] { rig.events.push_back("clicked"); };
     banner->LoadAd({});
     banner->Hide();
     rig.Advance(1.0);
@@ -286,8 +287,13 @@ TEST(PrimaryAds, ABannerHiddenBeforeItsLoadStaysHiddenUntilShown) {
               (BannerPlacement{banner->Id(), AdSize::AdaptiveFullWidth(), AdPosition::BottomLeft}));
     rig.Tick();
     EXPECT_EQ(rig.events, (Events{"loaded", "loaded", "impression"})) << "one impression when it reaches the screen";
+    EXPECT_TRUE(rig.presenter.TapBanner(banner->Id()));
+    rig.Tick();
+    EXPECT_EQ(rig.events.back(), "clicked");
     banner->Hide();
     EXPECT_TRUE(rig.presenter.Banners().empty());
+    EXPECT_FALSE(rig.presenter.TapBanner(banner->Id())) << "a hidden banner cannot be pressed";
+    EXPECT_FALSE(rig.runtime->PressBanner(banner->Id()));
 }
 
 TEST(PrimaryAds, ANewBannerShowsItselfOnceLoaded) {
