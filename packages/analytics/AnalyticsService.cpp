@@ -23,10 +23,13 @@ std::string Shown(std::string_view text) {
 std::optional<std::string> Problem(std::string_view text, std::size_t maxBytes) {
     if (text.empty()) return "is empty";
     if (text.size() > maxBytes) return fmt::format("is {} bytes long, more than {}", text.size(), maxBytes);
+    bool ascii = true;
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c == 0x7F) return fmt::format("holds the control character 0x{:02x} at byte {}", c, i);
+        ascii = ascii && c < 0x80;
     }
+    if (ascii) return std::nullopt;
     try {
         (void)nlohmann::json(std::string(text)).dump();
     } catch (const nlohmann::json::type_error&) {
@@ -35,11 +38,19 @@ std::optional<std::string> Problem(std::string_view text, std::size_t maxBytes) 
     return std::nullopt;
 }
 
-bool Check(std::string_view what, std::string_view field, std::string_view text, std::size_t maxBytes) {
+// `what` names the event for the error line; it is only built when there is an error to report.
+template <class What>
+bool Check(const What& what, std::string_view field, std::string_view text, std::size_t maxBytes) {
     auto problem = Problem(text, maxBytes);
     if (!problem) return true;
-    Log::Error(fmt::format("analytics: {} rejected: the {} {} {}; use 1 to {} bytes of printable UTF-8 text", what,
+    Log::Error(fmt::format("analytics: {} rejected: the {} {} {}; use 1 to {} bytes of printable UTF-8 text", what(),
                            field, Shown(text), *problem, maxBytes));
+    return false;
+}
+
+bool RefuseBeforeInitialize(std::string_view what) {
+    Log::Error(fmt::format("analytics: {} refused: it was sent before Initialize(); call Initialize() when the game starts",
+                           what));
     return false;
 }
 
@@ -66,11 +77,11 @@ bool AnalyticsService::Initialize() {
 }
 
 bool AnalyticsService::AddDesignEvent(std::string_view eventId, std::optional<double> value) {
-    std::string what = "design event " + Shown(eventId);
-    if (!Ready(what)) return false;
+    auto what = [&] { return "design event " + Shown(eventId); };
+    if (!Initialized()) return RefuseBeforeInitialize(what());
     if (!Check(what, "event id", eventId, kMaxEventIdBytes)) return false;
     if (value && !std::isfinite(*value)) {
-        Log::Error(fmt::format("analytics: {} rejected: its value {} is not a finite number", what, *value));
+        Log::Error(fmt::format("analytics: {} rejected: its value {} is not a finite number", what(), *value));
         return false;
     }
     auto line = Header("design");
@@ -84,18 +95,20 @@ bool AnalyticsService::AddProgressionEvent(ProgressionStatus status, std::string
                                            std::string_view progression2, std::string_view progression3,
                                            std::optional<std::int64_t> score) {
     std::string_view statusText = ToText(status);
-    std::string what = fmt::format("progression event {} {}", statusText.empty() ? "(unknown status)" : statusText,
-                                   Shown(progression1));
-    if (!Ready(what)) return false;
+    auto what = [&] {
+        return fmt::format("progression event {} {}", statusText.empty() ? "(unknown status)" : statusText,
+                           Shown(progression1));
+    };
+    if (!Initialized()) return RefuseBeforeInitialize(what());
     if (statusText.empty()) {
-        Log::Error(fmt::format("analytics: {} rejected: the status {} is not start, complete or fail", what,
+        Log::Error(fmt::format("analytics: {} rejected: the status {} is not start, complete or fail", what(),
                                static_cast<int>(status)));
         return false;
     }
     if (!Check(what, "first progression name", progression1, kMaxNameBytes)) return false;
     if (progression2.empty() && !progression3.empty()) {
         Log::Error(fmt::format("analytics: {} rejected: a third progression name {} without a second; pass the second name",
-                               what, Shown(progression3)));
+                               what(), Shown(progression3)));
         return false;
     }
     if (!progression2.empty() && !Check(what, "second progression name", progression2, kMaxNameBytes)) return false;
@@ -113,11 +126,13 @@ bool AnalyticsService::AddProgressionEvent(ProgressionStatus status, std::string
 bool AnalyticsService::AddAdEvent(AdAction action, AdType type, std::string_view sdkName, std::string_view placement) {
     std::string_view actionText = ToText(action);
     std::string_view typeText = ToText(type);
-    std::string what = fmt::format("ad event {} {} at {}", actionText.empty() ? "(unknown action)" : actionText,
-                                   typeText.empty() ? "(unknown type)" : typeText, Shown(placement));
-    if (!Ready(what)) return false;
+    auto what = [&] {
+        return fmt::format("ad event {} {} at {}", actionText.empty() ? "(unknown action)" : actionText,
+                           typeText.empty() ? "(unknown type)" : typeText, Shown(placement));
+    };
+    if (!Initialized()) return RefuseBeforeInitialize(what());
     if (actionText.empty() || typeText.empty()) {
-        Log::Error(fmt::format("analytics: {} rejected: the ad {} {} is not one of the known values", what,
+        Log::Error(fmt::format("analytics: {} rejected: the ad {} {} is not one of the known values", what(),
                                actionText.empty() ? "action" : "type",
                                actionText.empty() ? static_cast<int>(action) : static_cast<int>(type)));
         return false;
@@ -142,13 +157,6 @@ void AnalyticsService::EndSession() {
     Write(Header("session_end"));
     ended_ = true;
     sink_->Sync();
-}
-
-bool AnalyticsService::Ready(std::string_view what) const {
-    if (Initialized()) return true;
-    Log::Error(fmt::format("analytics: {} refused: it was sent before Initialize(); call Initialize() when the game starts",
-                           what));
-    return false;
 }
 
 // ordered_json keeps the fields in the order written: time, session, seq and kind lead every line.

@@ -54,8 +54,6 @@ public:
     bool Ended() const { return ended_; }
 
 private:
-    // False, with an error line naming `what`, while no session runs.
-    bool Ready(std::string_view what) const;
     nlohmann::ordered_json Header(std::string_view kind) const;
     void Write(const nlohmann::ordered_json& line);
 
