@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,6 +48,33 @@ public:
 private:
     std::vector<Line> lines_;
     int id_;
+};
+
+// The size-capped log file in the data folder: while it lives, every line of both sinks is appended
+// with its local time. A line that would take the file past maxBytes first moves it to NAME.1
+// (replacing the older one) and starts a new file, so the two together never pass twice the cap.
+class LogFile {
+public:
+    static constexpr const char* kFileName = "powdermud.log";
+
+    // Appends to an existing file. Throws std::runtime_error naming the file when it cannot be opened.
+    LogFile(std::filesystem::path path, std::uintmax_t maxBytes);
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    void Append(LogLevel level, std::string_view text);
+    bool Rotate();
+    void GiveUp(const char* what);
+
+    std::filesystem::path path_;
+    std::uintmax_t maxBytes_;
+    std::FILE* file_ = nullptr;
+    std::uintmax_t size_ = 0;
+    int id_ = 0;
 };
 
 }  // namespace pm

@@ -6,8 +6,7 @@
 
 namespace pm::testing {
 
-// The store's kill child, started by fork+exec with its stdout on a pipe (the test process may have
-// threads, so nothing but exec runs in the forked child).
+// The store's kill child, started by fork+exec (posix_spawn) with its stdout on a pipe.
 class ChildProcess {
 public:
     explicit ChildProcess(const std::vector<std::string>& args);

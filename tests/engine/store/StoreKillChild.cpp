@@ -1,5 +1,6 @@
 // Writes the kill stream into a store until killed, or for a given number of frames, printing each
-// frame number once its commit has returned. "hold" opens the store and waits to be killed.
+// frame number once its commit has returned ("run" says "open" first). "hold" opens the store and
+// waits to be killed.
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
             Say("ready");
             for (;;) ::pause();
         }
+        if (mode == "run") Say("open");
         const int frames = mode == "frames" && argc > 3 ? std::atoi(argv[3]) : -1;
         std::string problem;
         const int start = pm::killstream::CheckedFrame(store, problem);

@@ -69,8 +69,10 @@ TEST(StoreAcrossProcesses, AKilledGameLosesAtMostTheFrameInFlightAndNeverHalfOfI
     const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 20240611u;
     SCOPED_TRACE("PM_KILL_SEED=" + std::to_string(seed));
     std::mt19937 rng(seed);
-    // Up to a few commits' worth: some kills land before the store is even open, most during frames.
-    std::uniform_int_distribution<int> delayUs(0, 12000);
+    // One kill in ten lands anywhere from the start, the open and its checks included; the others
+    // within a few commits of the store being open, however slow the build is to start.
+    std::uniform_int_distribution<int> delayUs(0, 8000);
+    std::bernoulli_distribution killDuringOpen(0.1);
     constexpr int kCycles = 1000;
 
     LogCapture log;
@@ -80,9 +82,14 @@ TEST(StoreAcrossProcesses, AKilledGameLosesAtMostTheFrameInFlightAndNeverHalfOfI
         std::optional<int> reported;
         {
             ChildProcess child({PM_STORE_KILL_CHILD, dir.Path().string(), "run"});
+            std::string line;
+            if (!killDuringOpen(rng)) {
+                ASSERT_TRUE(child.ReadLine(line) && line == "open") << "cycle " << cycle;
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
             child.Kill();
-            for (std::string line; child.ReadLine(line);) reported = std::stoi(line);
+            while (child.ReadLine(line))
+                if (line != "open") reported = std::stoi(line);
             const int status = child.Wait();
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
                 << "cycle " << cycle << ": the child ended by itself, status " << status;
