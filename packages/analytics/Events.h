@@ -1,6 +1,4 @@
 #pragma once
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace pm::analytics {
