@@ -1,0 +1,164 @@
+#include "app/ScriptPlayer.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/object/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/store/Store.h"
+
+namespace pm::app {
+
+namespace {
+constexpr double kDefaultTimeoutSeconds = 30;
+
+// A pref value as written in a script: an integer, a float with a dot, or a string.
+Store::Value ParsePrefValue(const std::string& text) {
+    int32_t i = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
+    if (ec == std::errc() && end == text.data() + text.size()) return i;
+    if (text.find('.') != std::string::npos) {
+        float f = 0;
+        auto [fend, fec] = std::from_chars(text.data(), text.data() + text.size(), f);
+        if (fec == std::errc() && fend == text.data() + text.size()) return f;
+    }
+    return text;
+}
+
+std::string Describe(const std::optional<Store::Value>& value) {
+    if (!value) return "nothing";
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                return fmt::format("the string \"{}\"", v);
+            else if constexpr (std::is_same_v<T, float>)
+                return fmt::format("the float {}", v);
+            else
+                return fmt::format("the integer {}", v);
+        },
+        *value);
+}
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(Script script, ScriptHost host) : script_(std::move(script)), host_(host) {}
+
+int64_t ScriptPlayer::RealNow() const { return host_.clock.NowMicros(); }
+double ScriptPlayer::RealSecondsInStep() const { return MicrosToSeconds(RealNow() - stepRealStart_); }
+
+ScriptPlayer::Outcome ScriptPlayer::Check(bool holds, std::string seen) const {
+    return holds ? Outcome{Outcome::Done, {}} : Outcome{Outcome::Failed, std::move(seen)};
+}
+
+ScriptPlayer::Status ScriptPlayer::BeforeFrame() {
+    if (!failure_.empty()) return Status::Failed;
+    while (next_ < script_.steps.size()) {
+        const ScriptStep& step = script_.steps[next_];
+        if (!stepStarted_) {
+            stepStarted_ = true;
+            stepRealStart_ = RealNow();
+            stepGameStart_ = host_.engine.GetTime().GameMicros();
+            lastGameMicros_ = stepGameStart_;
+            lastGameChangeReal_ = stepRealStart_;
+            stepFramesLeft_ = static_cast<int64_t>(step.number);
+        }
+        Outcome outcome = Run(step);
+        if (outcome.kind == Outcome::Waiting) return Status::Running;
+        if (outcome.kind == Outcome::Failed) {
+            failure_ = fmt::format("{}:{}: {}: {}", script_.file, step.line, step.source, outcome.seen);
+            return Status::Failed;
+        }
+        ++next_;
+        stepStarted_ = false;
+        if (step.verb == Verb::Quit) next_ = script_.steps.size();
+    }
+    return Status::Passed;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
+    Engine& engine = host_.engine;
+    const Outcome waiting{Outcome::Waiting, {}};
+    const Outcome done{Outcome::Done, {}};
+    const double timeout = step.hasNumber ? step.number : kDefaultTimeoutSeconds;
+    switch (step.verb) {
+        case Verb::Wait: {
+            const int64_t now = engine.GetTime().GameMicros();
+            if (now - stepGameStart_ >= SecondsToMicros(step.number)) return done;
+            if (now != lastGameMicros_) {
+                lastGameMicros_ = now;
+                lastGameChangeReal_ = RealNow();
+            }
+            const double still = MicrosToSeconds(RealNow() - lastGameChangeReal_);
+            if (still > 10 * std::max(step.number, 0.1))
+                return {Outcome::Failed, fmt::format("game time stood still for {:.1f} s of real time (time scale {})",
+                                                     still, engine.GetTime().TimeScale())};
+            return waiting;
+        }
+        case Verb::WaitReal:
+            return RealSecondsInStep() >= step.number ? done : waiting;
+        case Verb::Frames:
+            return stepFramesLeft_-- > 0 ? waiting : done;
+        case Verb::WaitScene:
+            if (engine.ActiveScene().Name() == step.name) return done;
+            if (RealSecondsInStep() > timeout)
+                return {Outcome::Failed, fmt::format("no scene \"{}\" after {} s; the active scene is \"{}\"", step.name,
+                                                     timeout, engine.ActiveScene().Name())};
+            return waiting;
+        case Verb::WaitActive:
+            if (engine.Find(step.name)) return done;
+            if (RealSecondsInStep() > timeout)
+                return {Outcome::Failed,
+                        fmt::format("no active object \"{}\" after {} s in scene \"{}\"", step.name, timeout,
+                                    engine.ActiveScene().Name())};
+            return waiting;
+        case Verb::ExpectScene:
+            return Check(engine.ActiveScene().Name() == step.name,
+                         fmt::format("the active scene is \"{}\"", engine.ActiveScene().Name()));
+        case Verb::ExpectActive: {
+            const Object* any = engine.FindIncludingInactive(step.name);
+            return Check(engine.Find(step.name) != nullptr,
+                         any ? "the object exists but is not active in the hierarchy" : "no object has that name");
+        }
+        case Verb::ExpectInactive: {
+            const Object* any = engine.FindIncludingInactive(step.name);
+            if (!any) return {Outcome::Failed, "no object has that name"};
+            return Check(engine.Find(step.name) == nullptr, "the object is active in the hierarchy");
+        }
+        case Verb::ExpectPref: {
+            const Store::Value expected = ParsePrefValue(step.text);
+            const std::optional<Store::Value> actual = host_.store.Get(step.name);
+            return Check(actual == expected, fmt::format("the store holds {}", Describe(actual)));
+        }
+        case Verb::SetPref:
+            host_.store.Set(step.name, ParsePrefValue(step.text));
+            return done;
+        case Verb::Device:
+            if (step.name == "memory") {
+                host_.application.SetSystemMemoryMB(static_cast<int>(step.number));
+            } else {
+                host_.application.SetInternetReachability(*ParseNetworkReachability(step.text));
+            }
+            return done;
+        case Verb::App:
+            engine.SetApplicationPaused(step.name == "pause");
+            return done;
+        case Verb::Quit:
+            return done;
+        case Verb::Tap:
+        case Verb::Press:
+        case Verb::Release:
+        case Verb::Hold:
+        case Verb::Key:
+        case Verb::KeyDown:
+        case Verb::KeyUp:
+        case Verb::Escape:
+        case Verb::ExpectText:
+        case Verb::Screenshot:
+            return {Outcome::Failed, "this step needs the input and UI layers, which this build does not have"};
+    }
+    return done;
+}
+
+}  // namespace pm::app

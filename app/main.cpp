@@ -1,0 +1,34 @@
+// powdermud: the game's executable. See README.md for the options and the script language.
+#include <CLI/CLI.hpp>
+
+#include "app/GameHost.h"
+
+int main(int argc, char** argv) {
+    pm::app::LaunchOptions options;
+    CLI::App cli{"Powder & Mud: a motorbike racing game"};
+    cli.add_flag("--headless", options.headless, "Run without a window, the clock stepping 1/60 s a frame");
+    int64_t frames = -1;
+    cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    std::string script, dataDir;
+    cli.add_option("--script", script, "Play a script of steps (headless); see README")->check(CLI::ExistingFile);
+    cli.add_option("--data-dir", dataDir, "The folder for the store, settings and logs (default: XDG data home)");
+    cli.add_option("--set", options.settings, "KEY=VALUE: a setting, winning over settings.toml (repeatable)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        cli.exit(e);
+        return pm::app::kExitUsage;
+    }
+    if (frames >= 0) options.frames = frames;
+    if (!script.empty()) {
+        if (!options.headless) {
+            std::fprintf(stderr, "powdermud: --script plays headless; add --headless\n");
+            return pm::app::kExitUsage;
+        }
+        options.script = script;
+    }
+    if (!dataDir.empty()) options.dataDir = dataDir;
+    return pm::app::RunGame(options);
+}

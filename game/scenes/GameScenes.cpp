@@ -1,0 +1,32 @@
+#include "game/scenes/GameScenes.h"
+
+#include "engine/object/Engine.h"
+#include "game/core/LoadingScene.h"
+
+namespace pm::game {
+namespace {
+
+// A boot screen of its own that nothing in the current flow loads: it opens the main menu.
+void BuildLoading(Engine& engine) { engine.CreateObject("LoadingScene").AddComponent<LoadingScene>(); }
+
+}  // namespace
+
+SceneTable MakeSceneTable() {
+    SceneTable table;
+    table.Add("Boot")
+        .Add("0_MainMenu")
+        .Add("1_ModeSelection")
+        .Add("2_LevelSelection")
+        .Add("3_GarageSelection")
+        .Add("GameplayDirt")
+        .Add("GameplaySnow")
+        // The flow built on a 2D camera.
+        .Add("menu")
+        .Add("bikeselection")
+        .Add("levelselection")
+        .Add("playscreen")
+        .Add("Loading", BuildLoading);
+    return table;
+}
+
+}  // namespace pm::game
