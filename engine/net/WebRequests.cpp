@@ -4,14 +4,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 #include <mutex>
 #include <span>
 #include <type_traits>
 
 namespace pm {
 namespace {
-
-constexpr auto kDecodeBudget = std::chrono::milliseconds(4);
 
 CURL* Easy(void* handle) { return static_cast<CURL*>(handle); }
 CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
@@ -64,6 +63,8 @@ WebRequests::WebRequests(ReachabilityProvider reachability, WebLimits defaults)
     : reachability_(std::move(reachability)), defaults_(defaults) {
     InitCurlOnce();
     multi_ = curl_multi_init();
+    curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, defaults_.maxConnectionsPerHost);
+    curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS, defaults_.maxConnections);
 }
 
 WebRequests::~WebRequests() {
@@ -74,9 +75,9 @@ WebRequests::~WebRequests() {
         request->easy_ = nullptr;
     }
     std::vector<WebRequest*> unfinished(active_.begin(), active_.end());
-    unfinished.insert(unfinished.end(), toDecode_.begin(), toDecode_.end());
+    for (const auto& [id, request] : decoding_) unfinished.push_back(request);
     active_.clear();
-    toDecode_.clear();
+    decoding_.clear();
     for (WebRequest* request : unfinished) {
         request->Fail(WebError::Cancelled,
                       fmt::format("web request to {}: cancelled because web requests were shut down",
@@ -195,7 +196,7 @@ void WebRequests::Poll() {
             Finish(*request, message->data.result);
         }
     }
-    DecodeWaiting();
+    CollectDecoded();
 }
 
 void WebRequests::Finish(WebRequest& r, int curlCode) {
@@ -271,27 +272,26 @@ void WebRequests::Finish(WebRequest& r, int curlCode) {
                            url, r.responseCode_));
         return;
     }
-    toDecode_.push_back(&r);
+    r.decodeId_ = nextDecodeId_++;
+    decoding_.emplace(r.decodeId_, &r);
+    decoder_.Push(r.decodeId_, std::exchange(r.body_, {}),
+                  PictureLimits{r.limits_.pictureMaxWidth, r.limits_.pictureMaxHeight, r.limits_.pictureMaxBytes});
 }
 
-void WebRequests::DecodeWaiting() {
-    const auto start = std::chrono::steady_clock::now();
-    while (!toDecode_.empty()) {
-        WebRequest& r = *toDecode_.front();
-        toDecode_.pop_front();
-        const PictureLimits limits{r.limits_.pictureMaxWidth, r.limits_.pictureMaxHeight,
-                                   r.limits_.pictureMaxBytes};
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(r.body_.data());
-        DecodedPicture decoded = DecodePicture(std::span(bytes, r.body_.size()), limits);
-        if (decoded) {
-            r.picture_ = std::move(decoded.picture);
-            // The pixels are what the caller wants; the encoded bytes would only double the memory.
-            std::string().swap(r.body_);
+void WebRequests::CollectDecoded() {
+    if (decoding_.empty()) return;
+    for (PictureDecodeQueue::Result& result : decoder_.TakeFinished()) {
+        const auto found = decoding_.find(result.id);
+        if (found == decoding_.end()) continue;
+        WebRequest& r = *found->second;
+        decoding_.erase(found);
+        r.decodeId_ = 0;
+        if (result.decoded) {
+            r.picture_ = std::move(result.decoded.picture);
             r.Succeed();
         } else {
-            r.Fail(WebError::BadPicture, fmt::format("web request to {}: {}", r.url_, decoded.error));
+            r.Fail(WebError::BadPicture, fmt::format("web request to {}: {}", r.url_, result.decoded.error));
         }
-        if (std::chrono::steady_clock::now() - start >= kDecodeBudget) break;
     }
 }
 
@@ -302,7 +302,11 @@ void WebRequests::Detach(WebRequest& r) {
         r.easy_ = nullptr;
         active_.erase(&r);
     }
-    std::erase(toDecode_, &r);
+    if (r.decodeId_) {
+        decoder_.Drop(r.decodeId_);
+        decoding_.erase(r.decodeId_);
+        r.decodeId_ = 0;
+    }
 }
 
 }  // namespace pm

@@ -1,15 +1,16 @@
 #pragma once
 #include "engine/net/Picture.h"
+#include "engine/net/PictureDecodeQueue.h"
 #include "engine/object/AsyncOperation.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace pm {
@@ -31,6 +32,11 @@ struct WebLimits {
     std::size_t pictureMaxBytes = 1024 * 1024;
     int pictureMaxWidth = 1024;
     int pictureMaxHeight = 1024;
+    // Connections open at once, per server and in all; further requests wait their turn. A long
+    // list must not open hundreds of sockets or overrun a small server's accept queue. These two
+    // come from the defaults given to WebRequests; a request's own copy does not change them.
+    long maxConnectionsPerHost = 4;
+    long maxConnections = 16;
 };
 
 // Why a request failed. Everything but None and Http raises the network-error flag.
@@ -69,6 +75,8 @@ public:
     WebError Error() const { return error_; }
     // Names the address and the cause, and what would fix it; empty on success.
     const std::string& ErrorText() const { return errorText_; }
+    // The body of a finished text request, and of any HTTP error page; a picture's bytes are
+    // handed to the decoder instead.
     const std::string& Text() const { return body_; }
     // The decoded picture of a successful picture download; null otherwise.
     const Picture* GetPicture() const { return picture_ ? &*picture_ : nullptr; }
@@ -94,6 +102,7 @@ private:
     Kind kind_;
     WebLimits limits_;
     void* easy_ = nullptr;  // the CURL handle while in flight
+    std::uint64_t decodeId_ = 0;  // the decode job while decoding
     char curlError_[256] = {};
     std::string body_;
     bool overCap_ = false;
@@ -104,7 +113,8 @@ private:
 };
 
 // The engine's web requests on one libcurl multi handle. Poll() once a frame: it moves every transfer
-// along without blocking and completes the requests that ended. Main thread only.
+// along without blocking and completes the requests that ended. Pictures are decoded on a background
+// thread and completed by a later Poll(). Main thread only.
 class WebRequests {
 public:
     explicit WebRequests(ReachabilityProvider reachability, WebLimits defaults = {});
@@ -122,7 +132,7 @@ public:
     Reachability CurrentReachability() const { return reachability_(); }
     const WebLimits& Defaults() const { return defaults_; }
     // Transfers still running plus finished pictures waiting to be decoded.
-    std::size_t InFlight() const { return active_.size() + toDecode_.size(); }
+    std::size_t InFlight() const { return active_.size() + decoding_.size(); }
 
 private:
     friend class WebRequest;
@@ -130,14 +140,16 @@ private:
     std::shared_ptr<WebRequest> Start(std::string url, WebRequest::Kind kind, const WebLimits& limits);
     void Finish(WebRequest& request, int curlCode);
     void Detach(WebRequest& request);
-    void DecodeWaiting();
+    void CollectDecoded();
 
     ReachabilityProvider reachability_;
     WebLimits defaults_;
     void* multi_;
     std::unordered_set<WebRequest*> active_;
-    // Pictures whose bytes have arrived; decoded a few per Poll so one frame never pays for all.
-    std::deque<WebRequest*> toDecode_;
+    // Pictures whose bytes have arrived, by decode job id, while the decoder works on them.
+    std::unordered_map<std::uint64_t, WebRequest*> decoding_;
+    std::uint64_t nextDecodeId_ = 1;
+    PictureDecodeQueue decoder_;
 };
 
 }  // namespace pm

@@ -9,6 +9,9 @@ LoopbackServer::LoopbackServer() {
     // httplib writes without MSG_NOSIGNAL: a client that hangs up must not kill the test process.
     std::signal(SIGPIPE, SIG_IGN);
     server_.set_keep_alive_timeout(1);
+    // Headers and body go out in separate writes: with Nagle on, each answer on a reused connection
+    // waits for the client's delayed acknowledgement (40 ms), which would swamp what we measure.
+    server_.set_tcp_nodelay(true);
 }
 
 LoopbackServer::~LoopbackServer() {

@@ -84,6 +84,9 @@ protected:
         routes.Get("/pic.png", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(AsString(testing::EncodePng(32, 16, pattern_)), "image/png");
         });
+        routes.Get("/large.png", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(AsString(large_), "image/png");
+        });
         routes.Get("/pic.jpg", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(AsString(testing::EncodeJpeg(32, 16, pattern_)), "image/jpeg");
         });
@@ -141,13 +144,25 @@ protected:
         routes.Get("/big.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(2 * 1024 * 1024, 'p'), "image/png");
         });
+        routes.Get(R"(/busy/\d+)", [this](const httplib::Request&, httplib::Response& res) {
+            const int now = ++busy_;
+            for (int seen = mostBusy_; now > seen && !mostBusy_.compare_exchange_weak(seen, now);) {
+            }
+            server_.Nap(50ms);
+            --busy_;
+            res.set_content("done", "text/plain");
+        });
         server_.Start();
     }
 
     // What the handlers touch outlives the server's threads.
     const Bytes pattern_ = testing::PatternRgba(32, 16);
+    // At the size cap: decoding it takes about a frame or more, so it must not happen inside Poll().
+    const Bytes large_ = testing::EncodePng(1024, 1024, testing::PatternRgba(1024, 1024));
     std::atomic<int> hits_{0};
     std::atomic<int> loopHits_{0};
+    std::atomic<int> busy_{0};
+    std::atomic<int> mostBusy_{0};
     testing::LoopbackServer server_;
     Reachability reachability_ = Reachability::LocalArea;
     // Declared after the server: its connections close before the server stops.
@@ -161,11 +176,13 @@ TEST_F(WebRequestsTest, DeliversTextPicturesAndHttpErrors) {
     auto png = web_.GetPicture(server_.Url("/pic.png"));
     auto jpeg = web_.GetPicture(server_.Url("/pic.jpg"));
     auto fiveHops = web_.GetText(server_.Url("/hop/5"));
+    auto large = web_.GetPicture(server_.Url("/large.png"));
     EXPECT_FALSE(text->IsDone());
-    PollUntilDone(web_, {text, missing, missingPicture, png, jpeg, fiveHops});
+    const Polled polled = PollUntilDone(web_, {text, missing, missingPicture, png, jpeg, fiveHops, large});
     EXPECT_EQ(web_.InFlight(), 0u);
+    EXPECT_LT(polled.longestPoll, 20ms);
 
-    for (const auto& ok : {text, png, jpeg, fiveHops}) {
+    for (const auto& ok : {text, png, jpeg, fiveHops, large}) {
         ASSERT_TRUE(ok->IsDone()) << ok->Url();
         EXPECT_EQ(ok->ResponseCode(), 200) << ok->Url();
         EXPECT_FALSE(ok->IsNetworkError()) << ok->Url();
@@ -180,6 +197,8 @@ TEST_F(WebRequestsTest, DeliversTextPicturesAndHttpErrors) {
     EXPECT_EQ(png->GetPicture()->width, 32);
     EXPECT_EQ(png->GetPicture()->height, 16);
     EXPECT_EQ(png->GetPicture()->rgba, pattern_);
+    ASSERT_NE(large->GetPicture(), nullptr);
+    EXPECT_EQ(large->GetPicture()->rgba, testing::PatternRgba(1024, 1024));
     ASSERT_NE(jpeg->GetPicture(), nullptr);
     EXPECT_EQ(jpeg->GetPicture()->width, 32);
 
@@ -285,6 +304,14 @@ TEST_F(WebRequestsTest, NoNetworkAndBadAddressesFailAtOnceWithoutAConnection) {
     PollUntilDone(web_, {online});
     EXPECT_EQ(online->Text(), "hello, loopback");
     EXPECT_EQ(hits_.load(), 1);
+}
+
+TEST_F(WebRequestsTest, ConnectionsToOneServerAreCappedAndTheRestWait) {
+    std::vector<std::shared_ptr<WebRequest>> requests;
+    for (int i = 0; i < 12; ++i) requests.push_back(web_.GetText(server_.Url("/busy/" + std::to_string(i))));
+    PollUntilDone(web_, requests);
+    for (const auto& r : requests) EXPECT_EQ(r->Text(), "done") << r->Url() << ": " << r->ErrorText();
+    EXPECT_EQ(mostBusy_.load(), web_.Defaults().maxConnectionsPerHost);
 }
 
 TEST(WebRequestsCancel, DroppingTheLastReferenceOrTheSystemEndsTheTransfer) {
