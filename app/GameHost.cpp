@@ -15,6 +15,7 @@
 #include "engine/store/Store.h"
 #include "game/core/Prefs.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/GameServices.h"
 
 namespace pm::app {
 namespace {
@@ -65,6 +66,7 @@ int RunGame(const LaunchOptions& options) {
 
     Settings settings;
     RegisterEngineSettings(settings);
+    game::RegisterGameSettings(settings);
     try {
         settings.LoadFile(dataDir / Settings::kFileName);
     } catch (const SettingsError& e) {
@@ -103,9 +105,10 @@ int RunGame(const LaunchOptions& options) {
     engine.Provide<Settings>(&settings);
     game::BindPrefs(store.get());
     engine.AddSystem(FramePhase::Commit, [&] { store->CommitFrame(); });
+    game::GameServices services(engine, settings, *store, application);
 
     std::unique_ptr<ScriptPlayer> player;
-    if (script) player = std::make_unique<ScriptPlayer>(std::move(*script), ScriptHost{engine, *store, application, clock});
+    if (script) player = std::make_unique<ScriptPlayer>(std::move(*script), ScriptHost{engine, *store, application, clock, services});
 
     int exitCode = kExitOk;
     const std::string& boot = engine.Scenes().Find(game::kBootSceneIndex)->name;

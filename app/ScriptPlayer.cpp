@@ -8,6 +8,7 @@
 #include "engine/object/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/store/Store.h"
+#include "game/scenes/GameServices.h"
 
 namespace pm::app {
 
@@ -147,6 +148,8 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
         case Verb::Quit:
             return done;
         case Verb::Tap:
+            if (host_.services.TapOverlayControl(step.name)) return done;
+            return {Outcome::Failed, "no control of that name is on screen"};
         case Verb::Press:
         case Verb::Release:
         case Verb::Hold:

@@ -13,6 +13,10 @@ class Engine;
 class Store;
 }  // namespace pm
 
+namespace pm::game {
+class GameServices;
+}
+
 namespace pm::app {
 
 // What the script player drives and reads. The presentation steps (taps, keys, texts, screenshots)
@@ -22,6 +26,7 @@ struct ScriptHost {
     Store& store;
     Application& application;
     Clock& clock;  // the clock frames run on: real time for the script's waits and time-outs
+    game::GameServices& services;  // the controls packages draw above every scene
 };
 
 // Plays a script against the running game, one frame at a time.
