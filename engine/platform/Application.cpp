@@ -93,9 +93,10 @@ Application::Application(Options options)
     : dataFolder_(std::move(options.dataFolder)),
       launcher_(std::move(options.launcher)),
       memoryMB_(options.memoryMB > 0 ? options.memoryMB : ReadSystemMemoryMB(options.meminfo)),
-      network_(options.network) {
-    if (!SetTargetFrameRate(options.targetFrameRate))
-        throw std::invalid_argument(fmt::format("target frame rate {} is outside 1..1000", options.targetFrameRate));
+      network_(options.network),
+      targetFrameRate_(options.targetFrameRate) {
+    if (targetFrameRate_ < 1 || targetFrameRate_ > 1000)
+        throw std::invalid_argument(fmt::format("target frame rate {} is outside 1..1000", targetFrameRate_));
 }
 
 bool Application::OpenURL(std::string_view url) {
