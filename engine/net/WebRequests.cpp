@@ -32,6 +32,29 @@ std::string SchemeOf(const std::string& url) {
     return result;
 }
 
+// Empty when every limit can be applied; otherwise the first one that cannot, and its valid range.
+std::string LimitsProblem(const WebLimits& limits) {
+    auto bad = [](const char* name, long long value, const char* range) {
+        return fmt::format("the limit {} is {}, but it must be {}; fix the request's limits", name, value, range);
+    };
+    if (limits.connectTimeout.count() <= 0) return bad("connectTimeout (ms)", limits.connectTimeout.count(), "above 0");
+    if (limits.totalTimeout.count() <= 0) return bad("totalTimeout (ms)", limits.totalTimeout.count(), "above 0");
+    if (limits.lowSpeedBytesPerSecond < 0) {
+        return bad("lowSpeedBytesPerSecond", limits.lowSpeedBytesPerSecond, "0 (off) or more");
+    }
+    if (limits.lowSpeedTime.count() < 0) return bad("lowSpeedTime (s)", limits.lowSpeedTime.count(), "0 (off) or more");
+    if (limits.maxRedirects < 0) return bad("maxRedirects", limits.maxRedirects, "0 or more");
+    if (limits.textMaxBytes == 0) return bad("textMaxBytes", 0, "above 0");
+    if (limits.pictureMaxBytes == 0) return bad("pictureMaxBytes", 0, "above 0");
+    if (limits.pictureMaxWidth <= 0) return bad("pictureMaxWidth", limits.pictureMaxWidth, "above 0");
+    if (limits.pictureMaxHeight <= 0) return bad("pictureMaxHeight", limits.pictureMaxHeight, "above 0");
+    if (limits.maxConnectionsPerHost < 0) {
+        return bad("maxConnectionsPerHost", limits.maxConnectionsPerHost, "0 (no cap) or more");
+    }
+    if (limits.maxConnections < 0) return bad("maxConnections", limits.maxConnections, "0 (no cap) or more");
+    return {};
+}
+
 }  // namespace
 
 WebRequest::WebRequest(Key, WebRequests* owner, std::string url, Kind kind, const WebLimits& limits)
@@ -110,6 +133,10 @@ std::shared_ptr<WebRequest> WebRequests::Start(std::string url, WebRequest::Kind
                            r.url_));
         return request;
     }
+    if (std::string problem = LimitsProblem(limits); !problem.empty()) {
+        r.Fail(WebError::BadLimits, fmt::format("web request to {}: {}", r.url_, problem));
+        return request;
+    }
     const std::string scheme = SchemeOf(r.url_);
     if (r.url_.find('\0') != std::string::npos || (scheme != "http" && scheme != "https")) {
         r.Fail(WebError::BadAddress,
@@ -125,31 +152,44 @@ std::shared_ptr<WebRequest> WebRequests::Start(std::string url, WebRequest::Kind
                fmt::format("web request to {}: out of memory for a transfer; try again later", r.url_));
         return request;
     }
-    curl_easy_setopt(easy, CURLOPT_URL, r.url_.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits.maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Every option must take: a curl that ignored the protocol list would follow any redirect.
+    CURLcode setFailed = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+        if (setFailed == CURLE_OK) setFailed = curl_easy_setopt(easy, option, value);
+    };
+    set(CURLOPT_URL, r.url_.c_str());
+    set(CURLOPT_HTTPGET, 1L);
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, limits.maxRedirects);
+    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
+    set(CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    set(CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
     // An environment proxy must never see loopback traffic (local servers, tests).
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    set(CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     // Refuses at once an answer whose announced length is over the cap; bodies of unknown length
     // are counted in OnBody.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.ByteCap()));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &WebRequest::OnProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &r);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r.curlError_);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &r);
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.ByteCap()));
+    set(CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
+    set(CURLOPT_WRITEDATA, &r);
+    set(CURLOPT_NOPROGRESS, 0L);
+    set(CURLOPT_XFERINFOFUNCTION, &WebRequest::OnProgress);
+    set(CURLOPT_XFERINFODATA, &r);
+    set(CURLOPT_ERRORBUFFER, r.curlError_);
+    set(CURLOPT_PRIVATE, &r);
+    if (setFailed != CURLE_OK) {
+        curl_easy_cleanup(easy);
+        r.Fail(WebError::Transfer,
+               fmt::format("web request to {}: this libcurl refused a required option ({}); install "
+                           "libcurl 7.85 or newer",
+                           r.url_, curl_easy_strerror(setFailed)));
+        return request;
+    }
     if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
         r.Fail(WebError::Transfer,

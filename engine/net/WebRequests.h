@@ -45,6 +45,7 @@ enum class WebError {
     Http,              // the server answered with a code of 400 or above
     NoNetwork,         // reachability said none: no connection was attempted
     BadAddress,        // not an http:// or https:// address
+    BadLimits,         // a limit out of its range (a time-out of 0, a negative cap...)
     RefusedRedirect,   // a redirect to anything but http:// or https://
     TooManyRedirects,
     Connect,           // name lookup, connection or TLS failed

@@ -275,7 +275,7 @@ TEST_F(WebRequestsTest, HostileServersAreRefusedWithinTheirLimitsWhilePollStaysS
     EXPECT_EQ(web_.InFlight(), 0u);
 }
 
-TEST_F(WebRequestsTest, NoNetworkAndBadAddressesFailAtOnceWithoutAConnection) {
+TEST_F(WebRequestsTest, NoNetworkBadAddressesAndBadLimitsFailAtOnceWithoutAConnection) {
     reachability_ = Reachability::None;
     EXPECT_EQ(web_.CurrentReachability(), Reachability::None);
     auto offline = web_.GetPicture(server_.Url("/pic.png"));
@@ -294,6 +294,25 @@ TEST_F(WebRequestsTest, NoNetworkAndBadAddressesFailAtOnceWithoutAConnection) {
         ASSERT_TRUE(bad->IsDone()) << url;
         EXPECT_TRUE(bad->IsNetworkError()) << url;
         EXPECT_EQ(bad->Error(), WebError::BadAddress) << url << ": " << bad->ErrorText();
+    }
+    struct BadLimits {
+        WebLimits limits;
+        const char* says;
+    };
+    std::vector<BadLimits> badLimits(4);
+    badLimits[0].limits.totalTimeout = 0ms;
+    badLimits[0].says = "the limit totalTimeout (ms) is 0, but it must be above 0; fix the request's limits";
+    badLimits[1].limits.maxRedirects = -1;
+    badLimits[1].says = "the limit maxRedirects is -1, but it must be 0 or more";
+    badLimits[2].limits.textMaxBytes = 0;
+    badLimits[2].says = "the limit textMaxBytes is 0, but it must be above 0";
+    badLimits[3].limits.lowSpeedTime = -1s;
+    badLimits[3].says = "the limit lowSpeedTime (s) is -1, but it must be 0 (off) or more";
+    for (const BadLimits& c : badLimits) {
+        auto bad = web_.GetText(server_.Url("/text"), c.limits);
+        ASSERT_TRUE(bad->IsDone()) << c.says;
+        EXPECT_EQ(bad->Error(), WebError::BadLimits) << c.says;
+        EXPECT_NE(bad->ErrorText().find(c.says), std::string::npos) << bad->ErrorText();
     }
     EXPECT_EQ(web_.InFlight(), 0u);
     web_.Poll();
