@@ -83,15 +83,17 @@ int RunGame(const LaunchOptions& options) {
     Log::SetStderr(settings.GetBool("log.stderr"));
     std::unique_ptr<LogFile> logFile;
     std::unique_ptr<Store> store;
+    std::unique_ptr<Application> app;
     try {
         logFile = std::make_unique<LogFile>(dataDir / LogFile::kFileName,
                                             static_cast<std::uintmax_t>(settings.GetInt("log.max_bytes")));
         store = std::make_unique<Store>(dataDir);
+        app = std::make_unique<Application>(Application::OptionsFrom(settings, dataDir));
     } catch (const std::exception& e) {
         Say(e.what());
         return kExitFailed;
     }
-    Application application(Application::OptionsFrom(settings, dataDir));
+    Application& application = *app;
 
     if (!options.headless) {
         Say("this build has no window yet; run it with --headless");

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Plays one script through the game as CTest does: a fresh data folder, the settings and earlier
+# runs its header asks for, then the exit code and output lines it expects. Header lines:
+#   # exit: N            the exit code expected (default 0)
+#   # set: KEY=VALUE     a setting for every run (repeatable)
+#   # before: FILE       a script run first in the same data folder, which must pass (repeatable)
+#   # output: TEXT       a line the run must print (repeatable)
+set -u
+exe=$(realpath "$1")
+script=$(realpath "$2")
+dir=$(mktemp -d "${PM_TEST_TMP:-/tmp}/script-XXXXXX")
+trap 'rm -rf "$dir"' EXIT
+
+expect_exit=0
+sets=()
+outputs=()
+before=()
+while IFS= read -r line; do
+  case "$line" in
+    "# exit: "*) expect_exit=${line#"# exit: "} ;;
+    "# set: "*) sets+=(--set "${line#"# set: "}") ;;
+    "# output: "*) outputs+=("${line#"# output: "}") ;;
+    "# before: "*) before+=("${line#"# before: "}") ;;
+    "#"* | "") ;;
+    *) break ;;
+  esac
+done <"$script"
+
+for earlier in "${before[@]}"; do
+  if ! out=$("$exe" --headless --script "$(dirname "$script")/$earlier" --data-dir "$dir" "${sets[@]}" 2>&1); then
+    printf 'the earlier run %s failed:\n%s\n' "$earlier" "$out"
+    exit 1
+  fi
+done
+
+out=$(cd "$(dirname "$script")" && "$exe" --headless --script "$script" --data-dir "$dir" "${sets[@]}" 2>&1)
+code=$?
+status=0
+if [ "$code" != "$expect_exit" ]; then
+  printf 'exit code %s, expected %s\n' "$code" "$expect_exit"
+  status=1
+fi
+for want in "${outputs[@]}"; do
+  if ! grep -qF -- "$want" <<<"$out"; then
+    printf 'missing output line: %s\n' "$want"
+    status=1
+  fi
+done
+if [ "$status" != 0 ]; then
+  printf -- '--- output of the run ---\n%s\n' "$out"
+fi
+exit "$status"
