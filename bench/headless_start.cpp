@@ -1,0 +1,62 @@
+// Start-up of the headless game with the null renderer (to its first frame), and the peak memory of
+// the idle game after ten seconds of frames.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/GameHost.h"
+#include "engine/platform/Log.h"
+
+namespace {
+
+std::filesystem::path FreshFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pm-bench-XXXXXX").string();
+    return mkdtemp(pattern.data());
+}
+
+double PeakResidentMB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+    }
+    return 0;
+}
+
+void HeadlessStartToFirstFrame(benchmark::State& state) {
+    pm::Log::SetStderr(false);
+    const auto folder = FreshFolder();
+    pm::app::LaunchOptions options;
+    options.headless = true;
+    options.frames = 1;
+    options.dataDir = folder;
+    options.settings = {"log.stderr=false"};
+    for (auto _ : state) benchmark::DoNotOptimize(pm::app::RunGame(options));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(HeadlessStartToFirstFrame)->Unit(benchmark::kMillisecond);
+
+void IdleHeadlessGamePeakMemory(benchmark::State& state) {
+    pm::Log::SetStderr(false);
+    const auto folder = FreshFolder();
+    pm::app::LaunchOptions options;
+    options.headless = true;
+    options.frames = 600;
+    options.dataDir = folder;
+    options.settings = {"log.stderr=false"};
+    for (auto _ : state) benchmark::DoNotOptimize(pm::app::RunGame(options));
+    state.counters["peak_rss_MB"] = PeakResidentMB();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(IdleHeadlessGamePeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
