@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "engine/object/Behaviour.h"
+#include "engine/ui/Draw.h"
+
+namespace pm::ui {
+
+enum class CanvasMode { ScreenSpace, WorldSpace };
+
+// The root of a UI tree. A screen-space canvas covers the screen and scales a 1920x1080 landscape
+// reference to it, matching width and height by `match` (0: width, 1: height, 0.5: both, on a log
+// scale). A world-space canvas is a rectangle in the world (its RectTransform's size, in world units)
+// seen through a world camera.
+class Canvas final : public Behaviour {
+public:
+    static constexpr glm::vec2 kReferenceResolution{1920, 1080};
+
+    CanvasMode mode = CanvasMode::ScreenSpace;
+    float match = 0.5f;
+    int sortOrder = 0;  // higher draws later and takes touches first
+    // World space: the camera's view-projection for a screen size.
+    std::function<glm::mat4(glm::vec2 screenSize)> worldCamera;
+
+    // Canvas units to screen pixels (screen space).
+    float ScaleFactor() const;
+    // The canvas's own rectangle in canvas space.
+    Rect CanvasRect() const;
+    glm::vec2 ScreenSize() const;
+
+    glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const;
+    // A screen point on the canvas plane; nullopt when the ray misses it (world space only).
+    std::optional<glm::vec2> ScreenToCanvas(glm::vec2 screen) const;
+
+    // On the layer above all scenes (UiSystem::Overlay): drawn last, hit first.
+    bool IsOverlay() const { return overlay_; }
+
+private:
+    friend class UiSystem;
+    glm::mat4 WorldViewProjection() const;
+    bool overlay_ = false;
+};
+
+}  // namespace pm::ui

@@ -1,0 +1,88 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace pm::ui {
+
+namespace {
+
+// Where a ray from the rectangle's centre at `radians` leaves it.
+glm::vec2 OnBoundary(const Rect& r, float radians) {
+    glm::vec2 c = r.Centre(), half = r.Size() * 0.5f;
+    glm::vec2 d(std::cos(radians), std::sin(radians));
+    float tx = std::abs(d.x) > 1e-7f ? half.x / std::abs(d.x) : 1e30f;
+    float ty = std::abs(d.y) > 1e-7f ? half.y / std::abs(d.y) : 1e30f;
+    return c + d * std::min(tx, ty);
+}
+
+}  // namespace
+
+void Image::Populate(GraphicBuilder& out, const ui::Rect& r) {
+    const Bitmap* bitmap = sprite.bitmap.get();
+    Color c = color * tint;
+    const Rect& uvr = sprite.uv;
+    auto uvAt = [&](glm::vec2 p) {
+        glm::vec2 size = r.Size();
+        glm::vec2 t(size.x > 0 ? (p.x - r.min.x) / size.x : 0, size.y > 0 ? (p.y - r.min.y) / size.y : 0);
+        glm::vec2 texels = bitmap ? glm::vec2(bitmap->width, bitmap->height) : glm::vec2(1);
+        return (uvr.min + t * uvr.Size()) * texels;
+    };
+    auto quad = [&](const Rect& q) {
+        glm::vec2 pos[4] = {q.min, {q.min.x, q.max.y}, q.max, {q.max.x, q.min.y}};
+        glm::vec2 uv[4];
+        for (int i = 0; i < 4; ++i) uv[i] = uvAt(pos[i]);
+        out.Quad(bitmap, pos, uv, c);
+    };
+    float amount = std::clamp(fillAmount, 0.0f, 1.0f);
+    if (fillMethod == FillMethod::None || amount >= 1.0f) return quad(r);
+    if (amount <= 0.0f) return;
+    Rect q = r;
+    switch (fillMethod) {
+        case FillMethod::Horizontal:
+            if (fillOrigin == FillOrigin::Right)
+                q.min.x = r.max.x - r.Size().x * amount;
+            else
+                q.max.x = r.min.x + r.Size().x * amount;
+            return quad(q);
+        case FillMethod::Vertical:
+            if (fillOrigin == FillOrigin::Top)
+                q.min.y = r.max.y - r.Size().y * amount;
+            else
+                q.max.y = r.min.y + r.Size().y * amount;
+            return quad(q);
+        case FillMethod::Radial360: {
+            constexpr float kPi = 3.14159265358979f;
+            float start = fillOrigin == FillOrigin::Bottom ? -kPi / 2 : fillOrigin == FillOrigin::Right ? 0.0f
+                          : fillOrigin == FillOrigin::Top  ? kPi / 2
+                                                           : kPi;
+            float sweep = amount * 2 * kPi * (fillClockwise ? -1.0f : 1.0f);
+            // The fan needs a point at every corner it passes, so its edges follow the rectangle.
+            std::vector<float> angles{start};
+            glm::vec2 half = r.Size() * 0.5f;
+            float cornerAngles[4] = {std::atan2(half.y, half.x), std::atan2(half.y, -half.x), std::atan2(-half.y, -half.x),
+                                     std::atan2(-half.y, half.x)};
+            for (float a : cornerAngles) {
+                // the corner's angle, unwound into the sweep's direction from the start
+                float rel = a - start;
+                if (sweep < 0) rel = -rel;
+                rel = std::fmod(rel, 2 * kPi);
+                if (rel < 0) rel += 2 * kPi;
+                if (rel > 0 && rel < std::abs(sweep)) angles.push_back(start + (sweep < 0 ? -rel : rel));
+            }
+            angles.push_back(start + sweep);
+            std::sort(angles.begin(), angles.end(), [&](float a, float b) { return sweep < 0 ? a > b : a < b; });
+            glm::vec2 centre = r.Centre();
+            for (size_t i = 0; i + 1 < angles.size(); ++i) {
+                glm::vec2 pos[3] = {centre, OnBoundary(r, angles[i]), OnBoundary(r, angles[i + 1])};
+                glm::vec2 uv[3] = {uvAt(pos[0]), uvAt(pos[1]), uvAt(pos[2])};
+                out.Triangle(bitmap, pos, uv, c);
+            }
+            return;
+        }
+        case FillMethod::None: return;
+    }
+}
+
+}  // namespace pm::ui
