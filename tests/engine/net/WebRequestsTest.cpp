@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <random>
 
 namespace pm {
@@ -331,6 +332,38 @@ TEST_F(WebRequestsTest, ConnectionsToOneServerAreCappedAndTheRestWait) {
     PollUntilDone(web_, requests);
     for (const auto& r : requests) EXPECT_EQ(r->Text(), "done") << r->Url() << ": " << r->ErrorText();
     EXPECT_EQ(mostBusy_.load(), web_.Defaults().maxConnectionsPerHost);
+}
+
+TEST_F(WebRequestsTest, LoopbackAddressesBypassAnEnvironmentProxy) {
+    // A proxy that refuses every connection: any request sent through it fails.
+    RefusingPort proxy;
+    const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.Port());
+    const char* saved = std::getenv("http_proxy");
+    const std::string savedValue = saved ? saved : "";
+    setenv("http_proxy", proxyUrl.c_str(), 1);
+    auto request = web_.GetText(server_.Url("/text"));
+    PollUntilDone(web_, {request});
+    if (saved) {
+        setenv("http_proxy", savedValue.c_str(), 1);
+    } else {
+        unsetenv("http_proxy");
+    }
+    EXPECT_EQ(request->Text(), "hello, loopback") << request->ErrorText();
+}
+
+TEST(WebRequestsTls, AnUntrustedCertificateIsRefused) {
+    testing::LoopbackServer server(testing::LoopbackServer::Tls::SelfSigned);
+    server.Routes().Get("/text", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("secret", "text/plain");
+    });
+    server.Start();
+    WebRequests web([] { return Reachability::LocalArea; });
+    auto request = web.GetText(server.Url("/text"));
+    PollUntilDone(web, {request});
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Error(), WebError::Connect) << request->ErrorText();
+    EXPECT_NE(request->ErrorText().find("certificate"), std::string::npos) << request->ErrorText();
+    EXPECT_EQ(request->Text(), "");
 }
 
 TEST(WebRequestsCancel, DroppingTheLastReferenceOrTheSystemEndsTheTransfer) {
