@@ -1,5 +1,7 @@
 #include "engine/net/WebRequests.h"
 
+#include "engine/platform/Log.h"
+
 #include <curl/curl.h>
 #include <fmt/format.h>
 
@@ -85,6 +87,10 @@ void WebRequest::Succeed() {
 WebRequests::WebRequests(ReachabilityProvider reachability, WebLimits defaults)
     : reachability_(std::move(reachability)), defaults_(defaults) {
     InitCurlOnce();
+    if (!(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS)) {
+        Log::Error("web requests: this libcurl looks up names synchronously, so a slow name server "
+                   "stalls frames; install a libcurl built with the threaded resolver");
+    }
     multi_ = curl_multi_init();
     curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, defaults_.maxConnectionsPerHost);
     curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS, defaults_.maxConnections);
