@@ -29,7 +29,9 @@ Engine::Engine(Clock& clock, SceneTable scenes) : clock_(clock), scenes_(std::mo
 }
 
 Engine::~Engine() {
-    // Without a Shutdown (a test that just ends), objects go without hooks.
+    // Without a Shutdown (a test that just ends), objects go without hooks. Routine frames go first:
+    // their locals may still point at their behaviours.
+    routines_.StopAll();
     for (auto& slot : slots_) slot.owned.reset();
 }
 

@@ -102,11 +102,17 @@ WaitAwaiter WaitFor(std::shared_ptr<AsyncOperation> operation) {
     return awaiter;
 }
 
-RoutineScheduler::~RoutineScheduler() {
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+void RoutineScheduler::StopAll() {
     // Free every frame still waiting; nothing resumes after this.
-    for (auto& state : waiting_)
+    auto waiting = std::move(waiting_);
+    auto endOfFrame = std::move(endOfFrame_);
+    waiting_.clear();
+    endOfFrame_.clear();
+    for (auto& state : waiting)
         if (state && !state->ended) Free(*state);
-    for (auto& state : endOfFrame_)
+    for (auto& state : endOfFrame)
         if (state && !state->ended) Free(*state);
 }
 

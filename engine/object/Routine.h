@@ -148,6 +148,8 @@ public:
     // The routine step of a frame: resumes every routine whose wait is due.
     void RunDue();
     void RunEndOfFrame();
+    // Ends every routine that is waiting (the engine is going away).
+    void StopAll();
     size_t WaitingCount() const;
 
     // Called by awaitables.
