@@ -54,6 +54,8 @@ struct FormatCase {
     AudioFormat format;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 class SoundBankInFormat : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(SoundBankInFormat, EverySoundIsShortCleanAndBelowFullScale) {
