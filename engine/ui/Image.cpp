@@ -58,24 +58,21 @@ void Image::Populate(GraphicBuilder& out, const ui::Rect& r) {
                           : fillOrigin == FillOrigin::Top  ? kPi / 2
                                                            : kPi;
             float sweep = amount * 2 * kPi * (fillClockwise ? -1.0f : 1.0f);
-            // The fan needs a point at every corner it passes, so its edges follow the rectangle.
+            // Angles are taken in the unit square and mapped onto the rectangle, so a fill amount is
+            // the same share of any rectangle and a quarter always ends at a corner.
+            const Rect square{{-1, -1}, {1, 1}};
             std::vector<float> angles{start};
-            glm::vec2 half = r.Size() * 0.5f;
-            float cornerAngles[4] = {std::atan2(half.y, half.x), std::atan2(half.y, -half.x), std::atan2(-half.y, -half.x),
-                                     std::atan2(-half.y, half.x)};
-            for (float a : cornerAngles) {
+            for (float a : {kPi / 4, 3 * kPi / 4, -3 * kPi / 4, -kPi / 4}) {
                 // the corner's angle, unwound into the sweep's direction from the start
-                float rel = a - start;
-                if (sweep < 0) rel = -rel;
-                rel = std::fmod(rel, 2 * kPi);
+                float rel = std::fmod((sweep < 0 ? start - a : a - start), 2 * kPi);
                 if (rel < 0) rel += 2 * kPi;
-                if (rel > 0 && rel < std::abs(sweep)) angles.push_back(start + (sweep < 0 ? -rel : rel));
+                if (rel > 1e-6f && rel < std::abs(sweep)) angles.push_back(start + (sweep < 0 ? -rel : rel));
             }
             angles.push_back(start + sweep);
             std::sort(angles.begin(), angles.end(), [&](float a, float b) { return sweep < 0 ? a > b : a < b; });
-            glm::vec2 centre = r.Centre();
+            auto onRect = [&](glm::vec2 unit) { return r.Centre() + unit * r.Size() * 0.5f; };
             for (size_t i = 0; i + 1 < angles.size(); ++i) {
-                glm::vec2 pos[3] = {centre, OnBoundary(r, angles[i]), OnBoundary(r, angles[i + 1])};
+                glm::vec2 pos[3] = {r.Centre(), onRect(OnBoundary(square, angles[i])), onRect(OnBoundary(square, angles[i + 1]))};
                 glm::vec2 uv[3] = {uvAt(pos[0]), uvAt(pos[1]), uvAt(pos[2])};
                 out.Triangle(bitmap, pos, uv, c);
             }
