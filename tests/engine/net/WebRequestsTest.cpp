@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <random>
@@ -152,6 +153,13 @@ protected:
             server_.Nap(50ms);
             --busy_;
             res.set_content("done", "text/plain");
+        });
+        routes.Get("/paced", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(64 * 1024, "text/plain",
+                                     [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         static const std::string block(16 * 1024, 'p');
+                                         return (offset == 0 || server_.Nap(40ms)) && sink.write(block.data(), block.size());
+                                     });
         });
         server_.Start();
     }
@@ -324,6 +332,23 @@ TEST_F(WebRequestsTest, NoNetworkBadAddressesAndBadLimitsFailAtOnceWithoutAConne
     PollUntilDone(web_, {online});
     EXPECT_EQ(online->Text(), "hello, loopback");
     EXPECT_EQ(hits_.load(), 1);
+}
+
+TEST_F(WebRequestsTest, ProgressRisesWithTheBodyAndIsOneOnlyWhenDone) {
+    auto request = web_.GetText(server_.Url("/paced"));
+    std::vector<float> seen;
+    const auto end = Clock::now() + 10s;
+    while (!request->IsDone() && Clock::now() < end) {
+        web_.Poll();
+        seen.push_back(request->Progress());
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(request->IsDone()) << request->ErrorText();
+    EXPECT_EQ(request->Text().size(), 64u * 1024u);
+    EXPECT_EQ(request->Progress(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    const bool midway = std::any_of(seen.begin(), seen.end(), [](float p) { return p > 0.2f && p < 0.9f; });
+    EXPECT_TRUE(midway) << "no progress was reported while the body arrived";
 }
 
 TEST_F(WebRequestsTest, ConnectionsToOneServerAreCappedAndTheRestWait) {
