@@ -1,0 +1,32 @@
+#include "engine/platform/GlFunctions.h"
+
+#include <SDL2/SDL.h>
+
+namespace pm::gl {
+namespace {
+bool loaded = false;
+}
+
+std::string Load() {
+#define PM_GL_LOAD(type, name, symbol)                                             \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#symbol));                 \
+    if (!name) {                                                                   \
+        Unload();                                                                  \
+        return #symbol;                                                            \
+    }
+    PM_GL_FUNCTIONS(PM_GL_LOAD)
+#undef PM_GL_LOAD
+    loaded = true;
+    return {};
+}
+
+bool Loaded() { return loaded; }
+
+void Unload() {
+#define PM_GL_CLEAR(type, name, symbol) name = nullptr;
+    PM_GL_FUNCTIONS(PM_GL_CLEAR)
+#undef PM_GL_CLEAR
+    loaded = false;
+}
+
+}  // namespace pm::gl

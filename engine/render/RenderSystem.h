@@ -1,0 +1,133 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Material.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/ScreenQuads.h"
+
+namespace pm {
+
+class Camera;
+class DirectionalLight;
+class Engine;
+class ParticleSystem;
+class Renderer;
+class SpriteRenderer;
+class Window;
+struct QualityPreset;
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+
+// The scene's look: ambient light, fog and the sky (switchable at run time).
+struct RenderSettings {
+    glm::vec3 ambientLight{0.35f, 0.38f, 0.45f};
+    bool fog = false;
+    FogMode fogMode = FogMode::ExponentialSquared;
+    glm::vec4 fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+    float fogDensity = 0.01f;
+    float fogStartDistance = 0.0f;
+    float fogEndDistance = 300.0f;
+    std::shared_ptr<Material> skybox;  // a sky material; cameras clearing to the sky show it
+};
+
+// What a quality level asks of rendering.
+struct RenderQuality {
+    float resolutionScale = 1.0f;  // of the window's pixels, for the 3D scene
+    int shadowMapSize = 1024;      // 0: no shadows
+    float shadowDistance = 40.0f;
+    int msaaSamples = 1;           // anti-aliasing of the offscreen scene target
+    int particleBudget = 2000;     // live particles over all systems
+};
+// The six levels (0 "Very Low" .. 5 "Ultra"). Throws RenderError for another level.
+RenderQuality RenderQualityFor(int level);
+RenderQuality RenderQualityFrom(const QualityPreset& preset, int particleBudget);
+
+// Draws every frame in the Render phase: each enabled camera by depth (shadows, sky, opaque,
+// transparent and particles), then the overlays (the UI) in order, then shows the frame.
+// Provided as a service (engine.Service<RenderSystem>()). Without a device it is the null renderer:
+// components register and particles simulate, overlays are called, nothing is drawn.
+class RenderSystem {
+public:
+    // `window` may be null (draws into an offscreen frame only); `device` null for the null renderer.
+    RenderSystem(Engine& engine, RenderDevice* device, Window* window = nullptr);
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    RenderSettings& Settings() { return settings_; }
+    void SetQuality(const RenderQuality& quality);
+    const RenderQuality& Quality() const { return quality_; }
+    RenderDevice* Device() const { return device_; }
+
+    // Pixels of the screen: the window's drawable size, or what was set for a windowless run.
+    glm::ivec2 ScreenSize() const { return screenSize_; }
+    void SetScreenSize(glm::ivec2 size);
+
+    using Overlay = std::function<void(ScreenQuads& quads, glm::ivec2 screenSize)>;
+    // Overlays draw after the 3D scene, lowest order first.
+    int AddOverlay(int order, Overlay overlay);
+    void RemoveOverlay(int id);
+
+    // One frame: the Render phase step.
+    void RenderFrame();
+    // Draws one camera now (Camera::Render).
+    void RenderCamera(Camera& camera);
+    // The last frame shown, top row first. Null (after an error line) with the null renderer.
+    std::shared_ptr<Texture> CaptureScreen();
+
+    struct FrameStats {
+        int drawCalls = 0;
+        int triangles = 0;
+        int cameras = 0;
+    };
+    const FrameStats& LastFrame() const { return last_; }
+
+    // Registration by the components (OnEnabled / OnDisabled).
+    void Add(Camera* c);
+    void Remove(Camera* c);
+    void Add(Renderer* r);
+    void Remove(Renderer* r);
+    void Add(DirectionalLight* l);
+    void Remove(DirectionalLight* l);
+    void Add(ParticleSystem* p);
+    void Remove(ParticleSystem* p);
+    void Add(SpriteRenderer* s);
+    void Remove(SpriteRenderer* s);
+    int ParticleBudgetLeft(const ParticleSystem* asking) const;
+
+private:
+    void DrawCamera(Camera& camera, RenderTexture* target);
+    void DrawShadows(const Camera& camera, DirectionalLight& light, glm::mat4& lightViewProj);
+    void EnsureFrameTargets();
+    DirectionalLight* Sun() const;
+
+    Engine& engine_;
+    RenderDevice* device_;
+    Window* window_;
+    uint64_t systemId_ = 0;
+    RenderSettings settings_;
+    RenderQuality quality_;
+    glm::ivec2 screenSize_{1280, 720};
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+    std::vector<DirectionalLight*> lights_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<SpriteRenderer*> sprites_;
+    struct OverlayEntry {
+        int id, order;
+        Overlay fn;
+    };
+    std::vector<OverlayEntry> overlays_;
+    int nextOverlayId_ = 1;
+    ScreenQuads overlayQuads_;
+    std::unique_ptr<RenderTexture> sceneTarget_;  // scaled and multisampled 3D scene
+    std::unique_ptr<RenderTexture> frameTarget_;  // the composed frame at the screen's size
+    std::shared_ptr<Material> particleMaterial_;
+    FrameStats last_;
+};
+
+}  // namespace pm

@@ -1,0 +1,50 @@
+#include "engine/render/ScreenQuads.h"
+
+#include <algorithm>
+
+namespace pm {
+
+void ScreenQuads::Draw(const PixelRect& r, glm::vec4 color, std::shared_ptr<Texture> texture, PixelRect uv,
+                       std::shared_ptr<Material> material) {
+    DrawCorners({glm::vec2(r.x, r.y), glm::vec2(r.x + r.width, r.y), glm::vec2(r.x + r.width, r.y + r.height),
+                 glm::vec2(r.x, r.y + r.height)},
+                color, std::move(texture), uv, std::move(material));
+}
+
+void ScreenQuads::DrawCorners(const std::array<glm::vec2, 4>& corners, glm::vec4 color, std::shared_ptr<Texture> texture,
+                              PixelRect uv, std::shared_ptr<Material> material) {
+    Quad q;
+    for (size_t i = 0; i < 4; ++i) q.corners[i] = glm::vec3(corners[i], 0.0f);
+    q.uvs = {glm::vec2(uv.x, uv.y), glm::vec2(uv.x + uv.width, uv.y), glm::vec2(uv.x + uv.width, uv.y + uv.height),
+             glm::vec2(uv.x, uv.y + uv.height)};
+    q.color = color;
+    q.texture = std::move(texture);
+    q.material = std::move(material);
+    if (!clips_.empty()) {
+        q.clipped = true;
+        q.clip = clips_.back();
+    }
+    quads_.push_back(std::move(q));
+}
+
+void ScreenQuads::PushClip(const PixelRect& r) {
+    if (clips_.empty()) {
+        clips_.push_back(r);
+        return;
+    }
+    const PixelRect& o = clips_.back();
+    const float x0 = std::max(o.x, r.x), y0 = std::max(o.y, r.y);
+    const float x1 = std::min(o.x + o.width, r.x + r.width), y1 = std::min(o.y + o.height, r.y + r.height);
+    clips_.push_back({x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});
+}
+
+void ScreenQuads::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+}
+
+void ScreenQuads::Clear() {
+    quads_.clear();
+    clips_.clear();
+}
+
+}  // namespace pm
