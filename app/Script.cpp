@@ -53,17 +53,17 @@ struct Cursor {
         bool quoted;
         return Token(quoted);
     }
-    // The rest of the line, trimmed; a quoted text is unquoted.
+    // The rest of the line, trimmed; a quoted text is unquoted (and must be closed, with nothing after).
     std::string Rest() {
         SkipSpaces();
         std::string_view r = rest;
         while (!r.empty() && (r.back() == ' ' || r.back() == '\t' || r.back() == '\r')) r.remove_suffix(1);
         rest = {};
-        if (r.size() >= 2 && r.front() == '"' && r.back() == '"') {
+        if (!r.empty() && r.front() == '"') {
             Cursor inner{r};
-            bool quoted;
-            auto token = inner.Token(quoted);
-            if (inner.AtEnd()) return *token;
+            auto token = inner.Token();
+            if (!inner.AtEnd()) throw std::invalid_argument("nothing may follow a quoted text");
+            return *token;
         }
         return std::string(r);
     }
@@ -122,8 +122,15 @@ ScriptStep ParseLine(std::string_view line, int number) {
     if (it == Verbs().end()) throw std::invalid_argument(fmt::format("unknown step \"{}\"", verbWord));
     const VerbInfo& info = it->second;
     step.verb = info.verb;
-    auto usage = [&](const char* problem) {
+    auto usage = [&](const std::string& problem) {
         return std::invalid_argument(fmt::format("{}; expected: {}", problem, info.usage));
+    };
+    auto parseNumber = [&](const std::string& word, const char* what) {
+        try {
+            return ParseNumber(word, what);
+        } catch (const std::invalid_argument& e) {
+            throw usage(e.what());
+        }
     };
     switch (info.shape) {
         case VerbInfo::None:
@@ -136,7 +143,7 @@ ScriptStep ParseLine(std::string_view line, int number) {
         case VerbInfo::Number: {
             auto word = cursor.Token();
             if (!word) throw usage("a number is missing");
-            step.number = ParseNumber(*word, verbWord == "frames" ? "the frame count" : "the seconds");
+            step.number = parseNumber(*word, verbWord == "frames" ? "the frame count" : "the seconds");
             step.hasNumber = true;
             if (verbWord == "frames" && step.number != std::floor(step.number)) throw usage("frames takes a whole number");
             if (!cursor.AtEnd()) throw usage("too much on the line");
@@ -148,7 +155,7 @@ ScriptStep ParseLine(std::string_view line, int number) {
             if (!name || name->empty()) throw usage("a name is missing");
             step.name = *name;
             if (auto word = cursor.Token()) {
-                step.number = ParseNumber(*word, info.shape == VerbInfo::NameNumber ? "the seconds" : "the timeout");
+                step.number = parseNumber(*word, info.shape == VerbInfo::NameNumber ? "the seconds" : "the timeout");
                 step.hasNumber = true;
             } else if (info.shape == VerbInfo::NameNumber) {
                 throw usage("the seconds are missing");
@@ -173,7 +180,7 @@ ScriptStep ParseLine(std::string_view line, int number) {
             if (verbWord == "app") {
                 if ((step.name != "pause" && step.name != "resume") || second) throw usage("unknown app event");
             } else if (step.name == "memory" && second) {
-                step.number = ParseNumber(step.text, "the memory in MB");
+                step.number = parseNumber(step.text, "the memory in MB");
                 step.hasNumber = true;
             } else if (step.name == "network" && second) {
                 if (step.text != "none" && step.text != "carrier" && step.text != "lan") throw usage("unknown network");
