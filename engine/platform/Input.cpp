@@ -118,15 +118,8 @@ SdlInput::~SdlInput() {
 }
 
 void SdlInput::Poll(std::vector<InputEvent>& out) {
-    SDL_PumpEvents();
-    SDL_Event events[64];
-    for (;;) {
-        // Keyboard through touch and gestures; window, quit and other events stay queued for the window.
-        int n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_KEYDOWN, SDL_MULTIGESTURE);
-        if (n <= 0) break;
-        for (int i = 0; i < n; ++i) Translate(events[i], out);
-        if (n < 64) break;
-    }
+    out.insert(out.end(), pending_.begin(), pending_.end());
+    pending_.clear();
 }
 
 glm::vec2 SdlInput::FromWindow(float x, float y) const {
@@ -146,7 +139,8 @@ int SdlInput::PadIndex(int32_t instance) const {
     return it == padOfInstance_.end() ? -1 : it->second;
 }
 
-bool SdlInput::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+bool SdlInput::Feed(const SDL_Event& e) {
+    std::vector<InputEvent>& out = pending_;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

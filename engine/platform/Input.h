@@ -84,9 +84,9 @@ private:
     std::deque<InputEvent> queue_;
 };
 
-// Input from SDL: mouse, fingers, keyboard and game controllers. It takes only input events off SDL's
-// queue (keyboard to touch), so the window's own events stay for the window. The window must be
-// created before; SDL's game controller subsystem is started here if it is not yet.
+// Input from SDL: mouse, fingers, keyboard and game controllers. The window owns SDL's event queue:
+// connect Feed to its event listener, and the events it translates wait here until the next Poll.
+// SDL's game controller subsystem is started here if it is not yet.
 class SdlInput final : public InputEventSource {
 public:
     explicit SdlInput(SDL_Window* window);
@@ -95,8 +95,8 @@ public:
     SdlInput& operator=(const SdlInput&) = delete;
 
     void Poll(std::vector<InputEvent>& out) override;
-    // Translates one event; false when it is not an input event this source reports.
-    bool Translate(const SDL_Event& event, std::vector<InputEvent>& out);
+    // Translates one SDL event; false when it is not an input event this source reports.
+    bool Feed(const SDL_Event& event);
 
 private:
     glm::vec2 FromWindow(float x, float y) const;  // window points, y down -> drawable pixels, y up
@@ -104,6 +104,7 @@ private:
 
     SDL_Window* window_;
     bool ownsControllerSubsystem_ = false;
+    std::vector<InputEvent> pending_;
     std::map<std::pair<int64_t, int64_t>, PointerId> fingers_;  // (touch device, finger) -> pointer
     std::map<int32_t, void*> controllers_;                      // joystick instance -> SDL_GameController
     std::map<int32_t, int> padOfInstance_;

@@ -19,7 +19,7 @@ int PagedScrollView::PageCount() const {
     return n;
 }
 
-void PagedScrollView::OnCreated() {
+void PagedScrollView::OnSceneStart() {
     page_ = std::clamp(startingPage, 0, std::max(0, PageCount() - 1));
     position_ = static_cast<float>(page_);
     Place();

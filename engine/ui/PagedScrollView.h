@@ -34,7 +34,7 @@ public:
     void OnEndDrag(const PointerEventData& event) override;
 
 protected:
-    void OnCreated() override;
+    void OnSceneStart() override;
     void Update() override;
     void LateUpdate() override { Place(); }
 
