@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <cstdlib>
 #include <random>
 
@@ -22,7 +23,18 @@ using Bytes = std::vector<std::uint8_t>;
 
 std::string AsString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+// CPU time of the calling thread: what a Poll() costs the frame, whatever else the machine runs.
+std::chrono::nanoseconds ThreadCpuTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 struct Polled {
+    // Work done inside one Poll() must stay well under a frame. Wall time also counts waiting (a
+    // blocking call would show there, hundreds of ms), but on a loaded machine it also counts
+    // being preempted, so it gets a looser bound.
+    std::chrono::nanoseconds longestPollCpu{};
     Clock::duration longestPoll{};
     std::vector<Clock::duration> doneAfter;  // per request, from the start of polling
 };
@@ -45,7 +57,9 @@ Polled PollUntilDone(WebRequests& web, const std::vector<std::shared_ptr<WebRequ
         }
         if (all || Clock::now() - start > deadline) return polled;
         const auto before = Clock::now();
+        const auto cpuBefore = ThreadCpuTime();
         web.Poll();
+        polled.longestPollCpu = std::max(polled.longestPollCpu, ThreadCpuTime() - cpuBefore);
         polled.longestPoll = std::max(polled.longestPoll, Clock::now() - before);
         std::this_thread::sleep_for(1ms);
     }
@@ -189,7 +203,8 @@ TEST_F(WebRequestsTest, DeliversTextPicturesAndHttpErrors) {
     EXPECT_FALSE(text->IsDone());
     const Polled polled = PollUntilDone(web_, {text, missing, missingPicture, png, jpeg, fiveHops, large});
     EXPECT_EQ(web_.InFlight(), 0u);
-    EXPECT_LT(polled.longestPoll, 20ms);
+    EXPECT_LT(polled.longestPollCpu, 20ms);
+    EXPECT_LT(polled.longestPoll, 100ms);
 
     for (const auto& ok : {text, png, jpeg, fiveHops, large}) {
         ASSERT_TRUE(ok->IsDone()) << ok->Url();
@@ -280,7 +295,8 @@ TEST_F(WebRequestsTest, HostileServersAreRefusedWithinTheirLimitsWhilePollStaysS
     EXPECT_NE(requests[1]->ErrorText().find("1048576-byte limit for pictures"), std::string::npos);
     // One first request and five followed redirects, then curl gives up.
     EXPECT_EQ(loopHits_.load(), 6);
-    EXPECT_LT(polled.longestPoll, 20ms);
+    EXPECT_LT(polled.longestPollCpu, 20ms);
+    EXPECT_LT(polled.longestPoll, 100ms);
     EXPECT_EQ(web_.InFlight(), 0u);
 }
 
