@@ -84,10 +84,11 @@ uniform vec3 uAmbient;
 #ifdef SHADOWS
 uniform sampler2D uShadowMap;
 uniform float uShadowTexel;
-float Lit() {
+float Lit(float ndl) {
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015;
+    // Surfaces at a grazing angle to the light need more bias, or they shadow themselves in stripes.
+    float bias = max(0.006 * (1.0 - ndl), 0.0015);
     float lit = 0.0;
     for (int x = -1; x <= 1; ++x)
         for (int y = -1; y <= 1; ++y)
@@ -95,14 +96,15 @@ float Lit() {
     return lit / 9.0;
 }
 #else
-float Lit() { return 1.0; }
+float Lit(float ndl) { return 1.0; }
 #endif
 %FOG%
 out vec4 fragColor;
 void main() {
     vec4 albedo = texture(_MainTex, vUv) * _Color * vColor;
     vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, normalize(uLightDir)), 0.0) * Lit();
+    float ndl = max(dot(n, normalize(uLightDir)), 0.0);
+    float diffuse = ndl * Lit(ndl);
     vec3 color = albedo.rgb * (uAmbient + uLightColor * diffuse);
 #ifdef _EMISSION
     color += _EmissionColor.rgb;
