@@ -2,6 +2,7 @@
 
 #include "engine/object/Engine.h"
 #include "game/core/LoadingScene.h"
+#include "game/scenes/BootScene.h"
 
 namespace pm::game {
 namespace {
@@ -13,7 +14,7 @@ void BuildLoading(Engine& engine) { engine.CreateObject("LoadingScene").AddCompo
 
 SceneTable MakeSceneTable() {
     SceneTable table;
-    table.Add("Boot")
+    table.Add("Boot", BuildBoot)
         .Add("0_MainMenu")
         .Add("1_ModeSelection")
         .Add("2_LevelSelection")

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string_view>
 
+#include "packages/ads/AdPresenter.h"
+
 namespace pm {
 class Application;
 class Engine;
@@ -9,25 +11,36 @@ class Settings;
 class Store;
 }  // namespace pm
 
+namespace pm::ads {
+struct AdSimulation;
+}
+
 namespace pm::game {
 
-// The game's setting keys (ads, consent, analytics, ...), registered beside the engine's before the
-// settings file is read.
+// The game's setting keys (ads, consent, the ad simulation), registered beside the engine's before
+// the settings file is read.
 void RegisterGameSettings(Settings& settings);
+// The ad simulation the settings ask for.
+ads::AdSimulation AdSimulationFrom(const Settings& settings);
 
 // The packages the game runs on (ad networks and consent, analytics, haptics), made from the settings,
 // joined to the engine's frame and offered to behaviours as engine services. Lives as long as the
-// engine runs.
+// engine runs; shut the engine down before this goes.
 class GameServices {
 public:
-    GameServices(Engine& engine, const Settings& settings, Store& store, Application& application);
+    // `presenter` draws what the ad networks put on screen; without one, a headless presenter keeps
+    // it and scripted play taps its controls by name.
+    GameServices(Engine& engine, const Settings& settings, Store& store, Application& application,
+                 std::unique_ptr<ads::AdPresenter> presenter = nullptr);
     ~GameServices();
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
 
     // Controls that packages put above every scene (an ad's "Close ad", the consent form's buttons):
-    // scripted play taps them by name. False when no such control is on screen.
+    // scripted play taps them by name. False when no such control is on screen, or when the
+    // presenter draws real controls (then input reaches them).
     bool TapOverlayControl(std::string_view name);
+    ads::AdPresenter& Presenter();
 
 private:
     struct Parts;

@@ -1,0 +1,436 @@
+#include "game/ads/MobAdsNetwork.h"
+
+#include <exception>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/object/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Url.h"
+#include "engine/store/Store.h"
+#include "game/ads/AppOpenAdEvents.h"
+#include "game/core/PrefKeys.h"
+#include "game/core/Prefs.h"
+
+namespace pm::game {
+
+MobAdsNetwork* MobAdsNetwork::instance = nullptr;
+
+namespace {
+
+std::string ErrorText(const std::optional<ads::AdError>& error) {
+    return error ? ads::ToString(*error) : std::string("no ad was returned");
+}
+
+// Callers' callbacks and the networks may throw; an ad must never take the game down with it.
+template <class Fn>
+void Guarded(Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Info(e.what());
+    }
+}
+
+}  // namespace
+
+MobAdsNetwork::~MobAdsNetwork() {
+    // Without a shutdown (the engine simply destroyed) no destroyed hook ran.
+    if (instance == this) instance = nullptr;
+}
+
+bool MobAdsNetwork::Networks() { return primary_ != nullptr && secondary_ != nullptr; }
+
+void MobAdsNetwork::OnCreated() {
+    GetEngine().KeepAcrossLoads(GetObject());
+    if (instance != nullptr && instance != this) {
+        GetEngine().Destroy(GetObject());
+        return;
+    }
+    instance = this;
+    primary_ = GetEngine().Service<ads::PrimaryAds>();
+    secondary_ = GetEngine().Service<ads::SecondaryAds>();
+    if (!Networks())
+        Log::Error("MobAdsNetwork: the ad networks are not provided by GameServices; no ad will be shown and the "
+                   "main menu opens without ads");
+}
+
+void MobAdsNetwork::OnDestroyed() {
+    alive_.reset();
+    if (secondary_) secondary_->DetachListener(this);
+    if (instance == this) instance = nullptr;
+}
+
+void MobAdsNetwork::OnSceneStart() {
+    if (!consentController) {
+        Log::Error("MobAdsNetwork: no consent controller is set in the scene; ads stay off");
+        StartRoutine(LoadMainMenuWithoutAds());
+        return;
+    }
+    if (consentController->CanRequestAds()) InitializeAds();
+    std::weak_ptr<int> alive = alive_;
+    consentController->GatherConsent([this, alive](std::optional<std::string> error) {
+        if (!alive.expired()) OnConsentGathered(std::move(error));
+    });
+}
+
+void MobAdsNetwork::OnConsentGathered(std::optional<std::string> error) {
+    if (error) {
+        Log::Error("Failed to gather consent with error: " + *error);
+        Prefs().SetInt(keys::kConsent, 0);
+    }
+    if (consentController && consentController->CanRequestAds()) {
+        Log::Info("Hollet consent updated.");
+        InitializeAds();
+    } else {
+        StartRoutine(LoadMainMenuWithoutAds());
+    }
+}
+
+Routine MobAdsNetwork::LoadMainMenuWithoutAds() {
+    co_await WaitRealtime(1.5);
+    GetEngine().LoadScene("0_MainMenu");
+}
+
+void MobAdsNetwork::InitializeAds() {
+    // Consent from an earlier run lets the ads start before the consent step and again after it:
+    // one initialisation, one boot routine, one load of the main menu.
+    if (adsInitStarted_) return;
+    adsInitStarted_ = true;
+    if (!Networks()) {
+        StartRoutine(LoadMainMenuWithoutAds());
+        return;
+    }
+    // The simulated primary network raises every event from the frame's ad tick, on the main thread.
+    std::weak_ptr<int> alive = alive_;
+    primary_->Initialize([this, alive](const ads::InitializationStatus&) {
+        if (alive.expired()) return;
+        StartRoutine(FinishInitializationNextFrame());
+    });
+    gameId = PlexaIdAndroid;
+    if (!secondary_->IsInitialized() && secondary_->IsSupported()) secondary_->Initialize(gameId, TestMode, this);
+    StartRoutine(LoadMainMenu());
+}
+
+// The network's completion is handled in the next frame, outside the network's own callback.
+Routine MobAdsNetwork::FinishInitializationNextFrame() {
+    co_await WaitNextFrame();
+    OnPrimaryInitialized();
+}
+
+void MobAdsNetwork::OnPrimaryInitialized() {
+    initialized = true;
+    RequestBanner();
+    RequestCustomBanner();
+    RequestInterstitial();
+    RequestRewarded();
+    LoadAppOpenAd();
+}
+
+Routine MobAdsNetwork::LoadMainMenu() {
+    co_await WaitRealtime(3.0);
+    ShowAppOpenAd();
+    co_await WaitRealtime(2.0);
+    GetEngine().LoadScene("0_MainMenu");
+}
+
+// ---------------------------------------------------------------- banners
+
+std::shared_ptr<ads::BannerView> MobAdsNetwork::MakeBanner(const std::string& unitId, int position, const char* which) {
+    const auto at = ads::AdPositionFromNumber(position);
+    if (!at) {
+        Log::Error(fmt::format("MobAdsNetwork: the {} position {} is not a banner position (0 to 6); no {} is requested",
+                               which, position, which));
+        return nullptr;
+    }
+    const ads::AdSize size = bannerType == AdSizes::SmartBanner ? ads::AdSize::AdaptiveFullWidth() : ads::AdSize::Banner();
+    return primary_->CreateBanner(unitId, size, *at);
+}
+
+void MobAdsNetwork::RequestBanner() {
+    if (bannerView) bannerView->Destroy();
+    bannerView = MakeBanner(Corvane_Banner, bannerPosition, "banner");
+    if (!bannerView) return;
+    ads::BannerView* view = bannerView.get();
+    std::weak_ptr<int> alive = alive_;
+    view->onBannerAdLoaded = [this, alive, view] {
+        if (alive.expired()) return;
+        if (statusOfBanner == BannerStatus::Show)
+            view->Show();
+        else
+            view->Hide();
+    };
+    view->onBannerAdLoadFailed = [](const ads::AdError& error) {
+        Log::Error("Banner failed to load an ad with error : " + ads::ToString(error));
+    };
+    view->LoadAd(ads::AdRequest{});
+}
+
+void MobAdsNetwork::RequestCustomBanner() {
+    if (customBannerView) customBannerView->Destroy();
+    customBannerView = MakeBanner(Corvane_Custom_Banner, customBannerPosition, "custom banner");
+    if (!customBannerView) return;
+    ads::BannerView* view = customBannerView.get();
+    std::weak_ptr<int> alive = alive_;
+    view->onBannerAdLoaded = [this, alive, view] {
+        if (alive.expired()) return;
+        isCustomBannerLoaded = true;
+        if (statusOfCustomBanner == BannerStatus::Show)
+            view->Show();
+        else
+            view->Hide();
+    };
+    view->onBannerAdLoadFailed = [this, alive](const ads::AdError& error) {
+        if (alive.expired()) return;
+        isCustomBannerLoaded = false;
+        Log::Error("Custom banner failed to load an ad with error : " + ads::ToString(error));
+    };
+    view->LoadAd(ads::AdRequest{});
+}
+
+void MobAdsNetwork::ShowBanner() {
+    statusOfBanner = BannerStatus::Show;
+    if (bannerView) bannerView->Show();
+}
+
+void MobAdsNetwork::HideBanner() {
+    statusOfBanner = BannerStatus::Hide;
+    if (bannerView) bannerView->Hide();
+}
+
+void MobAdsNetwork::ShowCustomBanner() {
+    statusOfCustomBanner = BannerStatus::Show;
+    if (customBannerView) customBannerView->Show();
+}
+
+void MobAdsNetwork::HideCustomBanner() {
+    statusOfCustomBanner = BannerStatus::Hide;
+    if (customBannerView) customBannerView->Hide();
+}
+
+void MobAdsNetwork::RemoveBanner() {
+    if (!bannerView) return;
+    bannerView->Destroy();
+    bannerView.reset();
+}
+
+// ---------------------------------------------------------------- interstitial
+
+void MobAdsNetwork::RequestInterstitial() {
+    if (!primary_) return;
+    if (interstitial1) interstitial1->Destroy();
+    interstitial1.reset();
+    std::weak_ptr<int> alive = alive_;
+    primary_->LoadInterstitial(
+        Corvane_Interstitial1, ads::AdRequest{},
+        [this, alive](std::shared_ptr<ads::InterstitialAd> ad, std::optional<ads::AdError> error) {
+            if (alive.expired()) return;
+            if (error || !ad) {
+                isAdRunning = false;
+                Log::Error("interstitial ad1 failed to load an ad with error : " + ErrorText(error));
+                return;
+            }
+            Log::Info("Interstitial ad1 loaded with response : " + ad->ResponseInfo());
+            interstitial1 = ad;
+            ad->onAdFullScreenContentClosed = [this, alive] {
+                if (alive.expired()) return;
+                Log::Info("Interstitial ad1 full screen content closed.");
+                RequestInterstitial();
+                isAdRunning = false;
+                isAdClosed = true;
+            };
+        });
+}
+
+void MobAdsNetwork::ShowInterstitial() {
+    if (!Networks()) return;
+    Guarded([&] {
+        if (interstitial1 && interstitial1->CanShowAd()) {
+            std::weak_ptr<int> alive = alive_;
+            interstitial1->onAdFullScreenContentOpened = [this, alive] {
+                if (alive.expired()) return;
+                isAdRunning = true;
+                Log::Info("Interstitial opened.");
+            };
+            interstitial1->onAdFullScreenContentFailed = [this, alive](const ads::AdError& error) {
+                if (alive.expired()) return;
+                isAdRunning = false;
+                Log::Info("Interstitial failed with error : " + ads::ToString(error));
+            };
+            interstitial1->Show();
+            return;
+        }
+        if (secondary_->IsInitialized()) {
+            isAdClosed = true;
+            secondary_->Show(InterstitialPlacementId);
+        } else {
+            secondary_->Load(InterstitialPlacementId);
+        }
+        RequestInterstitial();
+    });
+}
+
+// ---------------------------------------------------------------- rewarded
+
+void MobAdsNetwork::RequestRewarded() {
+    if (!primary_) return;
+    if (rewardedAd) rewardedAd->Destroy();
+    rewardedAd.reset();
+    std::weak_ptr<int> alive = alive_;
+    primary_->LoadRewarded(
+        Corvane_Rewarded, ads::AdRequest{},
+        [this, alive](std::shared_ptr<ads::RewardedAd> ad, std::optional<ads::AdError> error) {
+            if (alive.expired()) return;
+            if (error || !ad) {
+                isAdRunning = false;
+                isRewardedAdLoaded = false;
+                Log::Info("Rewarded ad failed to load an ad with error : " + ErrorText(error));
+                return;
+            }
+            Log::Info("Rewarded ad loaded with response : " + ad->ResponseInfo());
+            rewardedAd = ad;
+            isRewardedAdLoaded = true;
+            ad->onAdFullScreenContentClosed = [this, alive] {
+                if (alive.expired()) return;
+                RequestRewarded();
+                Log::Info("Rewarded ad full screen content closed.");
+                isAdRunning = false;
+                isAdClosed = true;
+            };
+        });
+}
+
+void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail) {
+    successAction = std::move(Success);
+    failAction = std::move(Fail);
+    Guarded([&] {
+        // A shown ad stays held until its replacement loads: it counts as none.
+        if (rewardedAd && rewardedAd->CanShowAd()) {
+            std::weak_ptr<int> alive = alive_;
+            rewardedAd->onAdFullScreenContentOpened = [this, alive] {
+                if (alive.expired()) return;
+                isAdRunning = true;
+                Log::Info("Rewarded opened.");
+            };
+            rewardedAd->onAdFullScreenContentFailed = [this, alive](const ads::AdError& error) {
+                if (alive.expired()) return;
+                isAdRunning = false;
+                Log::Info("Rewarded failed  with error : " + ads::ToString(error));
+            };
+            rewardedAd->Show([this, alive](const ads::Reward&) {
+                if (alive.expired()) return;
+                if (auto success = successAction) Guarded(success);
+            });
+            return;
+        }
+        if (secondary_ && secondary_->IsInitialized()) {
+            isAdClosed = true;
+            secondary_->Show(RewardedPlacementId);
+            return;
+        }
+        if (auto fail = failAction) fail();
+        RequestRewarded();
+    });
+}
+
+// ---------------------------------------------------------------- app open
+
+void MobAdsNetwork::LoadAppOpenAd() {
+    if (!primary_) return;
+    if (appOpenAd) appOpenAd->Destroy();
+    appOpenAd.reset();
+    std::weak_ptr<int> alive = alive_;
+    RequestAppOpenAd(*primary_, CorvaneAppOpen, alive_, [this, alive](std::shared_ptr<ads::AppOpenAd> ad) {
+        appOpenAd = ad;
+        RegisterAppOpenHandlers(
+            *ad, alive, [this] { isAppOpenRunning = true; },
+            [this] {
+                isAppOpenRunning = false;
+                resumeFromOwnAppOpen_ = true;
+                LoadAppOpenAd();
+            });
+    });
+}
+
+void MobAdsNetwork::ShowAppOpenAd() {
+    Guarded([&] {
+        if (appOpenAd && appOpenAd->CanShowAd()) {
+            Log::Info("Showing app open ad.");
+            appOpenAd->Show();
+        } else {
+            Log::Info("App open ad is not ready yet.");
+        }
+    });
+}
+
+void MobAdsNetwork::OnApplicationPause(bool paused) {
+    if (paused) return;
+    const bool fromOwnAppOpen = std::exchange(resumeFromOwnAppOpen_, false);
+    if (!AppOpenRequired || isAdRunning || fromOwnAppOpen) return;
+    if (isAdClosed) {
+        isAdClosed = false;  // the return was from a full-screen ad
+        return;
+    }
+    if (!isAppOpenRunning) ShowAppOpenAd();
+}
+
+// ---------------------------------------------------------------- rating
+
+void MobAdsNetwork::RateUs() {
+    if (!IsPackageName(PackageName)) {
+        Log::Error(fmt::format("RateUs: \"{}\" is not a package name like com.studio.game; set ads.package_name to "
+                               "open the store page",
+                               PackageName));
+        return;
+    }
+    auto* app = GetEngine().Service<Application>();
+    if (!app) {
+        Log::Error("RateUs: the engine provides no Application to open the store page with");
+        return;
+    }
+    app->OpenURL("market://details?id=" + PackageName);
+}
+
+// ---------------------------------------------------------------- secondary network
+
+void MobAdsNetwork::OnInitializationComplete() {
+    secondary_->Load(InterstitialPlacementId);
+    secondary_->Load(RewardedPlacementId);
+    Log::Info("PlexaAds OnInitializationComplete");
+}
+
+void MobAdsNetwork::OnInitializationFailed(ads::SecondaryInitError, const std::string&) {
+    Log::Info("PlexaAds OnInitializationFailed");
+}
+
+void MobAdsNetwork::OnAdLoaded(const std::string&) { Log::Info("PlexaAds OnPlexaAdsAdLoaded"); }
+
+void MobAdsNetwork::OnAdFailedToLoad(const std::string&, ads::SecondaryLoadError, const std::string&) {
+    Log::Info("PlexaAds OnPlexaAdsFailedToLoad");
+}
+
+void MobAdsNetwork::OnShowStart(const std::string&) { Log::Info("PlexaAds OnPlexaAdsShowStart"); }
+
+void MobAdsNetwork::OnShowClick(const std::string&) { Log::Info("PlexaAds OnPlexaAdsShowClick"); }
+
+void MobAdsNetwork::OnShowFailure(const std::string&, ads::SecondaryShowError, const std::string&) {
+    isAdRunning = false;
+    Log::Info("PlexaAds OnPlexaAdsShowFailure");
+}
+
+void MobAdsNetwork::OnShowComplete(const std::string& placementId, ads::ShowCompletionState state) {
+    if (placementId == InterstitialPlacementId) secondary_->Load(InterstitialPlacementId);
+    if (placementId == RewardedPlacementId) {
+        // A video closed before its end earns nothing.
+        if (state == ads::ShowCompletionState::Completed)
+            if (auto success = successAction) Guarded(success);
+        secondary_->Load(RewardedPlacementId);
+    }
+    isAdRunning = false;
+    isAdClosed = true;
+    Log::Info("PlexaAds OnPlexaAdsShowComplete");
+}
+
+}  // namespace pm::game
