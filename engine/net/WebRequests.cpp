@@ -6,10 +6,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <utility>
 #include <mutex>
 #include <span>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace pm {
 namespace {
@@ -233,7 +234,21 @@ int WebRequest::OnProgress(void* user, std::int64_t total, std::int64_t now, std
 void WebRequests::Poll() {
     if (!active_.empty()) {
         int running = 0;
-        curl_multi_perform(Multi(multi_), &running);
+        if (CURLMcode failed = curl_multi_perform(Multi(multi_), &running); failed != CURLM_OK) {
+            // Nothing would move again and no time-out would fire: end every transfer now.
+            Log::Error(fmt::format("web requests: the transfer engine failed ({}); every running "
+                                   "request ends, new ones may be tried",
+                                   curl_multi_strerror(failed)));
+            std::vector<WebRequest*> ended(active_.begin(), active_.end());
+            for (WebRequest* request : ended) {
+                Detach(*request);
+                request->Fail(WebError::Transfer,
+                              fmt::format("web request to {}: the transfer engine failed ({}); try again",
+                                          request->url_, curl_multi_strerror(failed)));
+            }
+            CollectDecoded();
+            return;
+        }
         int queued = 0;
         while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &queued)) {
             if (message->msg != CURLMSG_DONE) continue;

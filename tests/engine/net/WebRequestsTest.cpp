@@ -164,7 +164,7 @@ protected:
             const int now = ++busy_;
             for (int seen = mostBusy_; now > seen && !mostBusy_.compare_exchange_weak(seen, now);) {
             }
-            server_.Nap(50ms);
+            server_.Nap(100ms);  // long enough that the first connections overlap even on a busy machine
             --busy_;
             res.set_content("done", "text/plain");
         });
