@@ -66,19 +66,38 @@ private:
 
 enum class Wave { Sine, Triangle, SoftSquare };
 
-float Oscillate(Wave wave, double cycles) {
-    const double phase = cycles - std::floor(cycles);
-    switch (wave) {
-        case Wave::Sine: return static_cast<float>(std::sin(kTwoPi * phase));
-        case Wave::Triangle: {
+// One cycle of each wave in a table, read with linear interpolation: a music loop has thousands of
+// notes, and sin/tanh per sample made start-up several times slower.
+class WaveTables {
+public:
+    static constexpr int kSize = 4096;
+    WaveTables() {
+        for (int i = 0; i <= kSize; ++i) {
+            const double phase = static_cast<double>(i % kSize) / kSize;
+            const double sine = std::sin(kTwoPi * phase);
             double p = phase + 0.25;
             p -= std::floor(p);
-            return static_cast<float>(1.0 - 4.0 * std::fabs(p - 0.5));
+            tables_[0][i] = static_cast<float>(sine);
+            tables_[1][i] = static_cast<float>(1.0 - 4.0 * std::fabs(p - 0.5));
+            tables_[2][i] = static_cast<float>(std::tanh(3.0 * sine) / std::tanh(3.0));
         }
-        case Wave::SoftSquare: return static_cast<float>(std::tanh(3.0 * std::sin(kTwoPi * phase)) / std::tanh(3.0));
     }
-    return 0;
-}
+    // `phase` in 0..1.
+    float Read(Wave wave, double phase) const {
+        const double pos = phase * kSize;
+        const int i = std::min(static_cast<int>(pos), kSize - 1);
+        const float frac = static_cast<float>(pos - i);
+        const auto& t = tables_[static_cast<int>(wave)];
+        return t[i] + (t[i + 1] - t[i]) * frac;
+    }
+
+private:
+    std::array<std::array<float, kSize + 1>, 3> tables_;
+};
+
+const WaveTables kTables;
+
+float Oscillate(Wave wave, double cycles) { return kTables.Read(wave, cycles - std::floor(cycles)); }
 
 // A mono buffer that notes are added into. A loop's buffer wraps: a tail running past the end
 // sounds at the start, so the loop joins sample for sample.
@@ -88,13 +107,20 @@ public:
         : rate(rate), samples(static_cast<size_t>(std::lround(seconds * rate))), wrap_(wrap) {}
     Track(int rate, size_t frames, bool wrap) : rate(rate), samples(frames), wrap_(wrap) {}
 
-    void Add(size_t i, float v) {
-        if (wrap_)
-            samples[i % samples.size()] += v;
-        else if (i < samples.size())
-            samples[i] += v;
-    }
     size_t Frame(double seconds) const { return static_cast<size_t>(std::lround(seconds * rate)); }
+    // Writes `count` samples from `begin` through `at(i)` (wrapping for a loop).
+    template <class Fn>
+    void AddRun(size_t begin, size_t count, Fn&& at) {
+        const size_t n = samples.size();
+        size_t j = wrap_ ? begin % n : begin;
+        for (size_t i = 0; i < count; ++i) {
+            if (j >= n) {
+                if (!wrap_) return;
+                j = 0;
+            }
+            samples[j++] += at(i);
+        }
+    }
 
     int rate;
     std::vector<float> samples;
@@ -120,18 +146,25 @@ struct Note {
 void AddNote(Track& track, const Note& n) {
     const size_t begin = track.Frame(n.start);
     const size_t frames = track.Frame(n.length + n.release);
-    double cycles = 0;
-    for (size_t i = 0; i < frames; ++i) {
-        const double t = static_cast<double>(i) / track.rate;
-        double env = n.attack > 0 ? std::min(1.0, t / n.attack) : 1.0;
-        if (n.decay > 0) env *= std::exp(-t / n.decay);
-        if (t > n.length) env *= std::max(0.0, 1.0 - (t - n.length) / n.release);
-        double freq = n.freq;
-        if (n.glideTo > 0) freq *= std::pow(n.glideTo / n.freq, std::min(1.0, t / n.length));
-        if (n.vibratoHz > 0) freq *= 1.0 + n.vibratoDepth * std::sin(kTwoPi * n.vibratoHz * t);
-        cycles += freq / track.rate;
-        track.Add(begin + i, static_cast<float>(n.amp * env) * Oscillate(n.wave, cycles));
-    }
+    const size_t glideFrames = std::max<size_t>(1, track.Frame(n.length));
+    // Decay and glide as per-sample factors rather than exp and pow of the time.
+    const double decayStep = n.decay > 0 ? std::exp(-1.0 / (n.decay * track.rate)) : 1.0;
+    const double glideStep = n.glideTo > 0 ? std::pow(n.glideTo / n.freq, 1.0 / static_cast<double>(glideFrames)) : 1.0;
+    double decay = 1, freq = n.freq, phase = 0;
+    const double dt = 1.0 / track.rate;
+    const double perAttack = n.attack > 0 ? 1.0 / n.attack : 1e12, perRelease = 1.0 / n.release;
+    track.AddRun(begin, frames, [&](size_t i) {
+        const double t = static_cast<double>(i) * dt;
+        double env = std::min(1.0, t * perAttack) * decay;
+        if (t > n.length) env *= std::max(0.0, 1.0 - (t - n.length) * perRelease);
+        double f = freq;
+        if (n.vibratoHz > 0) f *= 1.0 + n.vibratoDepth * Oscillate(Wave::Sine, n.vibratoHz * t);
+        phase += f * dt;
+        if (phase >= 1) phase -= 1;
+        decay *= decayStep;
+        if (i < glideFrames) freq *= glideStep;
+        return static_cast<float>(n.amp * env) * kTables.Read(n.wave, phase);
+    });
 }
 
 // Noise between two cut-offs with a fast attack and an exponential decay.
@@ -139,15 +172,16 @@ void AddNoiseBurst(Track& track, double start, double length, float amp, double 
                    uint32_t seed) {
     Noise noise(seed);
     LowPass low(lowHz, track.rate), high(highHz, track.rate);
-    const size_t begin = track.Frame(start);
-    const size_t frames = track.Frame(length);
-    for (size_t i = 0; i < frames; ++i) {
+    const double decayStep = std::exp(-1.0 / (decay * track.rate));
+    double fall = 1;
+    track.AddRun(track.Frame(start), track.Frame(length), [&](size_t i) {
         const double t = static_cast<double>(i) / track.rate;
         const float x = noise.Next();
         const float band = high(x) - low(x);
-        const double env = std::min(1.0, t / 0.0005) * std::exp(-t / decay);
-        track.Add(begin + i, amp * static_cast<float>(env) * band);
-    }
+        const double env = std::min(1.0, t / 0.0005) * fall;
+        fall *= decayStep;
+        return amp * static_cast<float>(env) * band;
+    });
 }
 
 // DC removed, fades at both ends of a one-shot, peak set to kPeak. The offset is taken out under
