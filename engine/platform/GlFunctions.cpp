@@ -5,6 +5,7 @@
 namespace pm::gl {
 namespace {
 bool loaded = false;
+uint64_t generation = 0;
 }
 
 std::string Load() {
@@ -17,10 +18,13 @@ std::string Load() {
     PM_GL_FUNCTIONS(PM_GL_LOAD)
 #undef PM_GL_LOAD
     loaded = true;
+    ++generation;
     return {};
 }
 
 bool Loaded() { return loaded; }
+
+uint64_t Generation() { return generation; }
 
 void Unload() {
 #define PM_GL_CLEAR(type, name, symbol) name = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // OpenGL 3.3 core / OpenGL ES 3.0 entry points, loaded at run time through SDL from whatever context
 // the window made. Only the subset both APIs share is listed, so the same calls work on a phone.
+#include <cstdint>
 #include <string>
 
 #include <GL/glcorearb.h>
@@ -89,5 +90,8 @@ std::string Load();
 // True between a successful Load and Unload (the window's context is alive): GPU objects may be freed.
 bool Loaded();
 void Unload();
+// Grows with every context loaded: GPU objects made under an older one are gone and must be remade
+// (tests open several windows in turn; a phone may lose its context on pause).
+uint64_t Generation();
 
 }  // namespace pm::gl

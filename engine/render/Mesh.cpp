@@ -8,7 +8,7 @@
 namespace pm {
 
 Mesh::~Mesh() {
-    if (!gl::Loaded()) return;
+    if (!gl::Loaded() || gpu_.context != gl::Generation()) return;
     if (gpu_.vao) gl::DeleteVertexArrays(1, &gpu_.vao);
     if (gpu_.vbo) gl::DeleteBuffers(1, &gpu_.vbo);
     if (gpu_.ibo) gl::DeleteBuffers(1, &gpu_.ibo);

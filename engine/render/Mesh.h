@@ -43,6 +43,7 @@ public:
     struct Gpu {
         uint32_t vao = 0, vbo = 0, ibo = 0;
         uint64_t version = 0;
+        uint64_t context = 0;  // gl::Generation() the names belong to
         std::vector<std::pair<uint32_t, uint32_t>> ranges;  // first index, count per submesh
     };
     Gpu& GpuState() const { return gpu_; }

@@ -193,10 +193,14 @@ std::shared_ptr<Mesh> Extrude(const std::vector<glm::vec2>& profile, const std::
     std::vector<float> across(pts.size(), 0.0f);
     for (size_t j = 1; j < pts.size(); ++j) across[j] = profileLength += glm::length(pts[j] - pts[j - 1]);
     if (profileLength <= 0) throw RenderError("Extrusion profile has no length");
+    // A closed profile faces outwards whichever way round it is listed.
+    float area = 0;
+    for (size_t j = 0; j + 1 < pts.size(); ++j) area += pts[j].x * pts[j + 1].y - pts[j + 1].x * pts[j].y;
+    const float side = o.closedProfile && area > 0 ? -1.0f : 1.0f;
     // Flat-shaded segments: each profile segment gets its own vertices.
     for (size_t j = 0; j + 1 < pts.size(); ++j) {
         const glm::vec2 d = glm::normalize(pts[j + 1] - pts[j]);
-        const glm::vec2 n2(-d.y, d.x);  // the left side of the segment
+        const glm::vec2 n2 = glm::vec2(-d.y, d.x) * side;  // the left side of the segment
         const auto base = static_cast<uint32_t>(mesh->Vertices().size());
         for (size_t i = 0; i < rings; ++i)
             for (size_t e = 0; e < 2; ++e) {

@@ -22,8 +22,9 @@ std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segm
 // In the XZ plane facing +Y, `subdivisions` quads a side.
 std::shared_ptr<Mesh> Plane(glm::vec2 size = glm::vec2(10.0f), int subdivisions = 1);
 
-// A cross-section (x to the right of the path, y up) swept along a path. Each profile segment faces
-// its left side when walked in order: list a road surface from left to right, so it faces up.
+// A cross-section (x to the right of the path, y up) swept along a path. A closed profile faces
+// outwards; an open one faces the left side of each segment walked in order: list a road surface
+// from left to right, so it faces up.
 // u runs across the profile (0..1), v along the path, one unit every `metresPerV` metres.
 struct ExtrudeOptions {
     bool closedProfile = false;

@@ -172,8 +172,14 @@ GpuProgram& RenderDevice::Program(const Shader& shader, const std::set<std::stri
 
 void RenderDevice::EnsureTarget(RenderTexture& t) {
     auto& g = t.GpuState();
-    if (g.fbo) return;
     Texture::Gpu& color = t.ColorTexture()->GpuState();
+    if (g.context != gl::Generation()) {
+        g = {};
+        color.name = 0;
+    }
+    if (g.fbo) return;
+    g.context = gl::Generation();
+    color.context = g.context;
     gl::GenTextures(1, &color.name);
     gl::BindTexture(GL_TEXTURE_2D, color.name);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -262,6 +268,11 @@ void RenderDevice::Resolve(RenderTexture& t) {
 void RenderDevice::Upload(const Texture& t) {
     Texture::Gpu& g = t.GpuState();
     if (g.ownedByTarget) return;
+    if (g.context != gl::Generation()) {
+        g.name = 0;
+        g.version = 0;
+        g.context = gl::Generation();
+    }
     if (!g.name) gl::GenTextures(1, &g.name);
     gl::BindTexture(GL_TEXTURE_2D, g.name);
     if (g.version != t.Version()) {
@@ -291,7 +302,7 @@ void RenderDevice::BindTexture(const Texture* texture, int unit) {
     const Texture& t = texture ? *texture : *white_;
     gl::ActiveTexture(GL_TEXTURE0 + unit);
     if (t.GpuState().ownedByTarget) {
-        gl::BindTexture(GL_TEXTURE_2D, t.GpuState().name);
+        gl::BindTexture(GL_TEXTURE_2D, t.GpuState().context == gl::Generation() ? t.GpuState().name : 0);
         return;
     }
     Upload(t);
@@ -300,6 +311,11 @@ void RenderDevice::BindTexture(const Texture* texture, int unit) {
 void RenderDevice::BindCubemap(const Cubemap& cube, int unit) {
     gl::ActiveTexture(GL_TEXTURE0 + unit);
     Texture::Gpu& g = cube.GpuState();
+    if (g.context != gl::Generation()) {
+        g.name = 0;
+        g.version = 0;
+        g.context = gl::Generation();
+    }
     if (!g.name) gl::GenTextures(1, &g.name);
     gl::BindTexture(GL_TEXTURE_CUBE_MAP, g.name);
     if (g.version == cube.Version()) return;
@@ -364,6 +380,8 @@ void RenderDevice::SetCull(bool back) {
 
 void RenderDevice::Upload(const Mesh& mesh) {
     Mesh::Gpu& g = mesh.GpuState();
+    if (g.context != gl::Generation()) g = {};
+    g.context = gl::Generation();
     if (g.version == mesh.Version() && g.vao) return;
     if (!g.vao) {
         gl::GenVertexArrays(1, &g.vao);

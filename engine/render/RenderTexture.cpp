@@ -18,7 +18,7 @@ RenderTexture::RenderTexture(int width, int height, bool depth, int samples, std
 }
 
 RenderTexture::~RenderTexture() {
-    if (!gl::Loaded()) return;
+    if (!gl::Loaded() || gpu_.context != gl::Generation()) return;
     if (gpu_.fbo) gl::DeleteFramebuffers(1, &gpu_.fbo);
     if (gpu_.resolveFbo) gl::DeleteFramebuffers(1, &gpu_.resolveFbo);
     if (gpu_.colorRb) gl::DeleteRenderbuffers(1, &gpu_.colorRb);

@@ -29,6 +29,7 @@ public:
         uint32_t fbo = 0;          // drawn into
         uint32_t resolveFbo = 0;   // multisampled only: the colour texture's framebuffer
         uint32_t colorRb = 0, depthRb = 0;
+        uint64_t context = 0;  // gl::Generation() the names belong to
     };
     Gpu& GpuState() const { return gpu_; }
 

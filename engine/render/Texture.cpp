@@ -26,7 +26,7 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string n
 }
 
 Texture::~Texture() {
-    if (gpu_.name && gl::Loaded()) gl::DeleteTextures(1, &gpu_.name);
+    if (gpu_.name && gl::Loaded() && gpu_.context == gl::Generation()) gl::DeleteTextures(1, &gpu_.name);
 }
 
 size_t Texture::Index(int x, int y) const {
@@ -104,7 +104,7 @@ Cubemap::Cubemap(std::array<std::shared_ptr<Texture>, 6> faces, std::string name
 }
 
 Cubemap::~Cubemap() {
-    if (gpu_.name && gl::Loaded()) gl::DeleteTextures(1, &gpu_.name);
+    if (gpu_.name && gl::Loaded() && gpu_.context == gl::Generation()) gl::DeleteTextures(1, &gpu_.name);
 }
 
 }  // namespace pm

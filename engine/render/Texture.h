@@ -57,6 +57,7 @@ public:
         FilterMode filter = FilterMode::Bilinear;
         WrapMode wrap = WrapMode::Repeat;
         bool ownedByTarget = false;  // a render target's colour: drawn into, never uploaded
+        uint64_t context = 0;        // gl::Generation() the name belongs to
     };
     Gpu& GpuState() const { return gpu_; }
     uint64_t Version() const { return version_; }
