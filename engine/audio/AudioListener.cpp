@@ -42,6 +42,13 @@ void AudioListener::SetPaused(bool paused) {
     }
 }
 
+void AudioListener::SetSuspended(bool suspended) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    for (AudioSource* source : owners_)
+        if (source) source->ApplyPause();
+}
+
 void AudioListener::SetVolume(float volume) {
     if (std::isnan(volume)) {
         Log::Error("AudioListener: a volume that is not a number was refused; give 0..1");

@@ -28,6 +28,11 @@ public:
     void SetVolume(float volume);
     float Volume() const { return volume_; }
 
+    // The application went to the background: every channel holds, whatever ignores the listener
+    // pause, until it comes back (the OS pause stops frames, not the audio thread).
+    void SetSuspended(bool suspended);
+    bool Suspended() const { return suspended_; }
+
     Mixer& GetMixer() const { return mixer_; }
 
 private:
@@ -46,6 +51,7 @@ private:
     std::vector<AudioSource*> owners_;  // by channel; null when free
     std::vector<AudioSource*> held_;    // played during the pause, in the order they were played
     bool paused_ = false;
+    bool suspended_ = false;
     float volume_ = 1.0f;
 };
 

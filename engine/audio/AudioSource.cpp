@@ -67,7 +67,7 @@ void AudioSource::Start() {
     }
     listener_ = listener;
     listener->GetMixer().Play(channel_, clip_, loop_, pitch_, volume_ * listener->Volume());
-    if (selfPaused_) ApplyPause();
+    if (selfPaused_ || listener->Suspended()) ApplyPause();
 }
 
 void AudioSource::Stop() {
@@ -137,7 +137,8 @@ void AudioSource::SetIgnoreListenerPause(bool ignore) {
 
 void AudioSource::ApplyPause() {
     if (channel_ < 0) return;
-    listener_->GetMixer().SetPaused(channel_, selfPaused_ || (listener_->Paused() && !ignoreListenerPause_));
+    listener_->GetMixer().SetPaused(channel_, selfPaused_ || listener_->Suspended() ||
+                                                  (listener_->Paused() && !ignoreListenerPause_));
 }
 
 void AudioSource::ApplyVolume() {

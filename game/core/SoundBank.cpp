@@ -473,7 +473,7 @@ const char* SoundBank::Name(Sound sound) { return Info(sound).name; }
 bool SoundBank::IsLoop(Sound sound) { return Info(sound).loop; }
 
 float SoundBank::EnginePitch(float speedFraction) {
-    if (std::isnan(speedFraction)) speedFraction = 0;
+    if (std::isnan(speedFraction)) speedFraction = 0;  // a bike thrown by physics idles rather than howls
     return 0.8f + 1.4f * std::clamp(speedFraction, 0.0f, 1.0f);
 }
 

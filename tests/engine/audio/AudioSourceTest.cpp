@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/OpenMixer.h"
 #include "engine/audio/SdlMixer.h"
 #include "engine/audio/SilentMixer.h"
 #include "engine/platform/Log.h"
@@ -202,6 +203,29 @@ TEST_P(AudioOnMixer, ListenerGoneFirstLeavesSourcesStoppedAndSafe) {
     EXPECT_TRUE(log.Contains("AudioSource on \"playing\": Play needs the audio listener; create an AudioListener for the engine first"));
 }
 
+TEST_P(AudioOnMixer, SuspensionHoldsEveryChannelAndGivesBackEachOnesOwnState) {
+    AudioSource& music = Source("music", Tone(440));
+    AudioSource& effect = Source("effect", Tone(880));
+    AudioSource& ownPaused = Source("own pause", Tone(660));
+    music.SetIgnoreListenerPause(true);
+    for (AudioSource* s : {&music, &effect, &ownPaused}) s->Play();
+    ownPaused.Pause();
+    listener->SetPaused(true);
+    listener->SetSuspended(true);
+    AudioSource& startedInBackground = Source("started in background", Tone(550));
+    startedInBackground.SetIgnoreListenerPause(true);
+    startedInBackground.Play();
+    for (AudioSource* s : {&music, &effect, &ownPaused, &startedInBackground}) {
+        SCOPED_TRACE(s->GetObject().Name());
+        EXPECT_TRUE(MixerPaused(*s));
+    }
+    listener->SetSuspended(false);
+    EXPECT_TRUE(MixerPlaying(music) && !MixerPaused(music));
+    EXPECT_TRUE(MixerPlaying(startedInBackground) && !MixerPaused(startedInBackground));
+    EXPECT_TRUE(MixerPaused(effect)) << "the listener is still paused";
+    EXPECT_TRUE(MixerPaused(ownPaused));
+}
+
 INSTANTIATE_TEST_SUITE_P(Mixers, AudioOnMixer, ::testing::ValuesIn(kMixers),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -240,6 +264,44 @@ TEST(AudioSourceErrors, EachRefusedPlayNamesTheObjectAndTheWayOut) {
         EXPECT_THAT(log.Errors(), ::testing::ElementsAre(c.error));
         EXPECT_FALSE(s.IsPlaying());
     }
+    Log::SetStderr(true);
+}
+
+TEST(OpenMixerChoice, HeadlessRunsTheRealMixerOnTheDummyDriverAndAFailedDeviceGoesOnSilently) {
+    Log::SetStderr(false);
+    struct Case {
+        const char* what;
+        MixerChoice choice;
+        const char* driver;  // SDL_AUDIODRIVER, or null for unset
+        bool sdl;
+        const char* error;   // start of the error line, or null for none
+    };
+    const Case cases[] = {
+        {"silent", MixerChoice::Silent, "nosuchdriver", false, nullptr},
+        {"headless", MixerChoice::HeadlessDevice, nullptr, true, nullptr},
+        {"device that cannot open", MixerChoice::Device, "nosuchdriver", false,
+         "audio: SDL audio (driver \"nosuchdriver\") cannot start: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.driver)
+            setenv("SDL_AUDIODRIVER", c.driver, 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+        LogCapture log;
+        auto mixer = OpenMixer(c.choice);
+        ASSERT_TRUE(mixer);
+        EXPECT_EQ(dynamic_cast<SdlMixer*>(mixer.get()) != nullptr, c.sdl);
+        if (c.error) {
+            ASSERT_THAT(log.Errors(), ::testing::SizeIs(1));
+            EXPECT_THAT(log.Errors()[0], ::testing::StartsWith(c.error));
+            EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("run with SDL_AUDIODRIVER=dummy"));
+            EXPECT_THAT(log.Errors()[0], ::testing::EndsWith("; the game goes on without sound"));
+        } else {
+            EXPECT_THAT(log.Errors(), ::testing::IsEmpty());
+        }
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     Log::SetStderr(true);
 }
 
