@@ -44,12 +44,15 @@ glm::mat4 Canvas::WorldViewProjection() const {
     return vp * GetTransform().LocalToWorldMatrix();
 }
 
-glm::vec2 Canvas::CanvasToScreen(glm::vec2 p) const {
-    if (mode == CanvasMode::ScreenSpace) return p * ScaleFactor();
-    glm::vec4 clip = WorldViewProjection() * glm::vec4(p, 0, 1);
-    if (std::abs(clip.w) < 1e-9f) return glm::vec2(-1e9f);
-    glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    return (ndc * 0.5f + 0.5f) * ScreenSize();
+CanvasMapping Canvas::Mapping() const {
+    CanvasMapping m;
+    m.screen = ScreenSize();
+    m.world = mode == CanvasMode::WorldSpace;
+    if (m.world)
+        m.viewProjection = WorldViewProjection();
+    else
+        m.scale = ScaleFactor();
+    return m;
 }
 
 std::optional<glm::vec2> Canvas::ScreenToCanvas(glm::vec2 screen) const {

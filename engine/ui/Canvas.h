@@ -11,6 +11,20 @@ namespace pm::ui {
 
 enum class CanvasMode { ScreenSpace, WorldSpace };
 
+// Canvas space to screen pixels, worked out once for many points.
+struct CanvasMapping {
+    bool world = false;
+    float scale = 1;             // screen space
+    glm::mat4 viewProjection{1};  // world space, times the canvas's transform
+    glm::vec2 screen{1};
+    glm::vec2 Apply(glm::vec2 p) const {
+        if (!world) return p * scale;
+        glm::vec4 clip = viewProjection * glm::vec4(p, 0, 1);
+        if (clip.w > -1e-9f && clip.w < 1e-9f) return glm::vec2(-1e9f);
+        return (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
+    }
+};
+
 // The root of a UI tree. A screen-space canvas covers the screen and scales a 1920x1080 landscape
 // reference to it, matching width and height by `match` (0: width, 1: height, 0.5: both, on a log
 // scale). A world-space canvas is a rectangle in the world (its RectTransform's size, in world units)
@@ -31,7 +45,8 @@ public:
     Rect CanvasRect() const;
     glm::vec2 ScreenSize() const;
 
-    glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const;
+    CanvasMapping Mapping() const;
+    glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const { return Mapping().Apply(canvasPoint); }
     // A screen point on the canvas plane; nullopt when the ray misses it (world space only).
     std::optional<glm::vec2> ScreenToCanvas(glm::vec2 screen) const;
 

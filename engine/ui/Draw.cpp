@@ -2,6 +2,11 @@
 
 namespace pm::ui {
 
+uint64_t Bitmap::NextId() {
+    static uint64_t next = 0;  // the UI runs on the main thread only
+    return ++next;
+}
+
 std::shared_ptr<Bitmap> Bitmap::Make(int width, int height, glm::u8vec4 fill) {
     auto b = std::make_shared<Bitmap>();
     b->width = width;
@@ -26,11 +31,18 @@ void Bitmap::Set(int x, int y, glm::u8vec4 c) {
     ++version;
 }
 
-void UiDrawList::Triangle(const Bitmap* bitmap, const Rect* clip, const UiVertex& a, const UiVertex& b, const UiVertex& c) {
+void UiDrawList::Triangle(const Bitmap* bitmap, const Rect* clip, UiVertex a, UiVertex b, UiVertex c) {
     bool clipped = clip != nullptr;
-    bool same = !batches.empty() && batches.back().bitmap == bitmap && batches.back().clipped == clipped &&
-                (!clipped || (batches.back().clip.min == clip->min && batches.back().clip.max == clip->max));
-    if (!same) {
+    UiBatch* last = batches.empty() ? nullptr : &batches.back();
+    bool sameClip = last && last->clipped == clipped && (!clipped || (last->clip.min == clip->min && last->clip.max == clip->max));
+    if (sameClip && !bitmap && last->bitmap && last->bitmap->whiteTexel) {
+        bitmap = last->bitmap;
+        a.uv = b.uv = c.uv = *bitmap->whiteTexel;
+    } else if (sameClip && bitmap && !last->bitmap && bitmap->whiteTexel) {
+        last->bitmap = bitmap;
+        for (uint32_t i = 0; i < last->vertexCount; ++i) vertices[last->firstVertex + i].uv = *bitmap->whiteTexel;
+    }
+    if (!(sameClip && last->bitmap == bitmap)) {
         UiBatch batch;
         batch.bitmap = bitmap;
         batch.clipped = clipped;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -22,13 +23,18 @@ using Color = glm::vec4;  // straight (not premultiplied) RGBA, 0..1
 // RGBA8 pixels, rows bottom-up like the screen. Generated in code (sprites) or by the font raster
 // (glyph atlases); `version` grows with every change so a renderer knows when to upload again.
 struct Bitmap {
+    uint64_t id = NextId();  // tells bitmaps apart for a renderer's texture cache, even at a reused address
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
     uint64_t version = 1;
+    // Where an opaque white block sits (its centre, in texels), if the bitmap has one: plain colours
+    // then draw with this bitmap too and stay in one batch with it.
+    std::optional<glm::vec2> whiteTexel;
 
     static std::shared_ptr<Bitmap> Make(int width, int height, glm::u8vec4 fill = {255, 255, 255, 255});
     void Set(int x, int y, glm::u8vec4 c);
+    static uint64_t NextId();
 };
 
 // A picture for images: a bitmap (or none: plain colour) and the part of it to show, in 0..1.
@@ -61,15 +67,9 @@ struct UiDrawList {
         vertices.clear();
         batches.clear();
     }
-    // Appends a triangle, starting a new batch when the bitmap or the clip changes.
-    void Triangle(const Bitmap* bitmap, const Rect* clip, const UiVertex& a, const UiVertex& b, const UiVertex& c);
-};
-
-// Draws the UI's triangle lists; the renderer implements it with its own textures.
-class UiRenderer {
-public:
-    virtual ~UiRenderer() = default;
-    virtual void Draw(const UiDrawList& list, glm::ivec2 screenSize) = 0;
+    // Appends a triangle, starting a new batch when the bitmap or the clip changes (a plain colour
+    // joins a neighbouring bitmap that has a white block).
+    void Triangle(const Bitmap* bitmap, const Rect* clip, UiVertex a, UiVertex b, UiVertex c);
 };
 
 }  // namespace pm::ui

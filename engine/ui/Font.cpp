@@ -57,6 +57,10 @@ Font::SizeCache& Font::Size(int pixelSize) {
     SizeCache& cache = sizes_[pixelSize];
     int height = std::min(kAtlasMaxHeight, std::max(64, pixelSize * 8));
     cache.atlas = Bitmap::Make(kAtlasWidth, height, {255, 255, 255, 0});
+    // A white block for plain colours drawn in the same batch as the text.
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) cache.atlas->Set(x, y, {255, 255, 255, 255});
+    cache.atlas->whiteTexel = glm::vec2(1, 1);
     Select(pixelSize);
     const FT_Size_Metrics& m = static_cast<FT_Face>(face_)->size->metrics;
     cache.metrics = {static_cast<float>(m.ascender) / 64.0f, static_cast<float>(m.descender) / 64.0f,

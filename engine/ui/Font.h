@@ -51,7 +51,7 @@ private:
         std::shared_ptr<Bitmap> atlas;
         std::unordered_map<char32_t, Glyph> glyphs;
         Metrics metrics;
-        int shelfX = 1, shelfY = 1, shelfHeight = 0;
+        int shelfX = 3, shelfY = 1, shelfHeight = 2;  // after the white block at the origin
         bool fullReported = false;
     };
     Font() = default;

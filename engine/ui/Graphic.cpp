@@ -10,7 +10,7 @@ RectTransform* Graphic::GetRect() const { return GetObject().GetComponent<RectTr
 
 UiVertex GraphicBuilder::Vertex(glm::vec2 p, glm::vec2 uv, Color c) const {
     glm::vec2 onCanvas(toCanvas_ * glm::vec3(p, 1));
-    return UiVertex{canvas_.CanvasToScreen(onCanvas), uv, Color(c.r, c.g, c.b, c.a * alpha_)};
+    return UiVertex{canvas_.Apply(onCanvas), uv, Color(c.r, c.g, c.b, c.a * alpha_)};
 }
 
 void GraphicBuilder::Quad(const Bitmap* bitmap, const glm::vec2 pos[4], const glm::vec2 uv[4], Color color) {

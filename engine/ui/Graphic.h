@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/object/Behaviour.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Draw.h"
 
 namespace pm::ui {
@@ -13,7 +14,7 @@ class RectTransform;
 // and leave in screen pixels, with the canvas groups' alpha and the masks' clip applied.
 class GraphicBuilder {
 public:
-    GraphicBuilder(UiDrawList& list, const Canvas& canvas, const glm::mat3& toCanvas, float alpha, const Rect* clip)
+    GraphicBuilder(UiDrawList& list, const CanvasMapping& canvas, const glm::mat3& toCanvas, float alpha, const Rect* clip)
         : list_(list), canvas_(canvas), toCanvas_(toCanvas), alpha_(alpha), clip_(clip) {}
 
     // Corners in order bottom-left, top-left, top-right, bottom-right.
@@ -26,7 +27,7 @@ public:
 private:
     UiVertex Vertex(glm::vec2 p, glm::vec2 uv, Color c) const;
     UiDrawList& list_;
-    const Canvas& canvas_;
+    const CanvasMapping& canvas_;
     glm::mat3 toCanvas_;
     float alpha_;
     const Rect* clip_;

@@ -56,9 +56,11 @@ void RectTransform::ScreenCorners(glm::vec2 out[4]) const {
     Frame f = ComputeFrame();
     glm::vec2 local[4] = {f.local.min, {f.local.min.x, f.local.max.y}, f.local.max, {f.local.max.x, f.local.min.y}};
     Canvas* canvas = GetCanvas();
+    CanvasMapping mapping;
+    if (canvas) mapping = canvas->Mapping();
     for (int i = 0; i < 4; ++i) {
         glm::vec2 c = Apply(f.toCanvas, local[i]);
-        out[i] = canvas ? canvas->CanvasToScreen(c) : c;
+        out[i] = canvas ? mapping.Apply(c) : c;
     }
 }
 

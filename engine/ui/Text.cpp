@@ -70,9 +70,20 @@ std::vector<Line> BreakLines(Font& font, const std::u32string& all, int px, floa
 
 }  // namespace
 
-Text::Layout Text::ComputeLayout(const ui::Rect& r, float pixelScale) {
-    Layout layout;
-    if (!font || text.empty() || pixelScale <= 0) return layout;
+const Text::Layout& Text::ComputeLayout(const ui::Rect& r, float pixelScale) {
+    LayoutKey key{text, font.get(), fontSize, lineSpacing, pixelScale, alignment, wrap, verticalOverflow, r.min, r.max};
+    if (!laidOut_ || !(key == key_)) {
+        key_ = std::move(key);
+        laidOut_ = true;
+        layout_ = {};
+        Lay(r, pixelScale);
+    }
+    return layout_;
+}
+
+void Text::Lay(const ui::Rect& r, float pixelScale) {
+    Layout& layout = layout_;
+    if (!font || text.empty() || pixelScale <= 0) return;
     int px = std::max(1, static_cast<int>(std::lround(fontSize * pixelScale)));
     layout.pixelSize = px;
     float unit = static_cast<float>(px) / std::max(fontSize, 1e-3f);  // pixels per canvas unit of this raster
@@ -89,7 +100,7 @@ Text::Layout Text::ComputeLayout(const ui::Rect& r, float pixelScale) {
         if (lines.size() > fit) lines.resize(fit);
     }
     layout.lines = static_cast<int>(lines.size());
-    if (lines.empty()) return layout;
+    if (lines.empty()) return;
     float blockHeight = (m.ascender - m.descender) + lineHeight * static_cast<float>(lines.size() - 1);
     int row = static_cast<int>(alignment) / 3, column = static_cast<int>(alignment) % 3;
     float top = r.max.y * unit;
@@ -112,11 +123,10 @@ Text::Layout Text::ComputeLayout(const ui::Rect& r, float pixelScale) {
         }
         baseline -= lineHeight;
     }
-    return layout;
 }
 
 void Text::Populate(GraphicBuilder& out, const ui::Rect& local) {
-    Layout layout = ComputeLayout(local, out.PixelScale());
+    const Layout& layout = ComputeLayout(local, out.PixelScale());
     if (layout.glyphs.empty()) return;
     const Bitmap& atlas = font->Atlas(layout.pixelSize);
     auto draw = [&](glm::vec2 offset, Color c) {

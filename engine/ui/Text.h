@@ -40,10 +40,26 @@ public:
         std::vector<PlacedGlyph> glyphs;
         int lines = 0;
     };
-    // Lays the text out in `local` for a raster of `pixelScale` pixels per unit.
-    Layout ComputeLayout(const ui::Rect& local, float pixelScale);
+    // Lays the text out in `local` for a raster of `pixelScale` pixels per unit. The last layout is
+    // kept and reused while nothing it depends on changes.
+    const Layout& ComputeLayout(const ui::Rect& local, float pixelScale);
 
     void Populate(GraphicBuilder& out, const ui::Rect& local) override;
+
+private:
+    struct LayoutKey {
+        std::string text;
+        const Font* font = nullptr;
+        float fontSize = 0, lineSpacing = 0, pixelScale = 0;
+        TextAnchor alignment{};
+        bool wrap = false, verticalOverflow = false;
+        glm::vec2 min{0}, max{0};
+        bool operator==(const LayoutKey&) const = default;
+    };
+    void Lay(const ui::Rect& local, float pixelScale);
+    LayoutKey key_;
+    bool laidOut_ = false;
+    Layout layout_;
 };
 
 }  // namespace pm::ui

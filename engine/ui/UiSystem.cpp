@@ -54,12 +54,10 @@ UiSystem::UiSystem(Engine& engine, Input& input) : engine_(engine), input_(input
         input_.BeginFrame();
         ProcessPointerEvents();
     });
-    renderSystem_ = engine_.AddSystem(FramePhase::Render, [this] { Draw(); });
 }
 
 UiSystem::~UiSystem() {
     engine_.RemoveSystem(inputSystem_);
-    engine_.RemoveSystem(renderSystem_);
     input_.RemoveSource(injected_);
     if (engine_.Service<UiSystem>() == this) engine_.Provide<UiSystem>(nullptr);
 }
@@ -207,7 +205,7 @@ void UiSystem::OnUp(PointerId id, glm::vec2 at) {
 
 // ---------------------------------------------------------------- drawing
 
-void UiSystem::DrawTree(Object& o, const Canvas& canvas, float alpha, const Rect* clip) {
+void UiSystem::DrawTree(Object& o, const CanvasMapping& mapping, float pixelScale, float alpha, const Rect* clip) {
     if (!o.ActiveInHierarchy()) return;
     for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
         if (g->Enabled()) alpha *= g->alpha;
@@ -218,9 +216,8 @@ void UiSystem::DrawTree(Object& o, const Canvas& canvas, float alpha, const Rect
         Rect local = rt->LocalRect();
         for (Graphic* g : o.GetComponents<Graphic>()) {
             if (!g->Enabled()) continue;
-            GraphicBuilder builder(drawList_, canvas, toCanvas, alpha, clip);
-            float elementScale = glm::length(glm::vec2(toCanvas[1]));
-            builder.SetPixelScale(canvas.ScaleFactor() * elementScale);
+            GraphicBuilder builder(drawList_, mapping, toCanvas, alpha, clip);
+            builder.SetPixelScale(pixelScale * glm::length(glm::vec2(toCanvas[1])));
             g->Populate(builder, local);
         }
     }
@@ -235,18 +232,16 @@ void UiSystem::DrawTree(Object& o, const Canvas& canvas, float alpha, const Rect
         nextClip = &childClip;
     }
     Transform& t = o.GetTransform();
-    for (size_t i = 0; i < t.ChildCount(); ++i) DrawTree(t.Child(i).GetObject(), canvas, alpha, nextClip);
+    for (size_t i = 0; i < t.ChildCount(); ++i) DrawTree(t.Child(i).GetObject(), mapping, pixelScale, alpha, nextClip);
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {
     drawList_.Clear();
-    for (Canvas* c : CanvasesInDrawOrder()) DrawTree(c->GetObject(), *c, 1.0f, nullptr);
+    for (Canvas* c : CanvasesInDrawOrder()) {
+        const CanvasMapping mapping = c->Mapping();
+        DrawTree(c->GetObject(), mapping, c->ScaleFactor(), 1.0f, nullptr);
+    }
     return drawList_;
-}
-
-void UiSystem::Draw() {
-    if (!renderer_) return;
-    renderer_->Draw(BuildDrawList(), screen_);
 }
 
 }  // namespace pm::ui

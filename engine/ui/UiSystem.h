@@ -8,6 +8,7 @@
 
 #include "engine/object/Engine.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Draw.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/PointerEvents.h"
@@ -18,7 +19,7 @@ class Canvas;
 
 // The UI's frame work and its service (engine.Service<UiSystem>()): at the start of each frame it
 // polls the input service and delivers this frame's pointer events, in the order they came, to the
-// elements they hit; in the render phase it draws every canvas through the renderer, if one is set.
+// elements they hit. Drawing goes through the render system (UiRenderOverlay).
 // Hit-testing takes the topmost element first: the overlay layer, then canvases by sort order (later
 // ones on ties), inside a canvas later siblings and children before their parents.
 class UiSystem {
@@ -40,7 +41,6 @@ public:
     FontLibrary& Fonts() { return fonts_; }
     // Events pushed here arrive with the next frame's input.
     InjectedInput& Injected() { return injected_; }
-    void SetRenderer(UiRenderer* renderer) { renderer_ = renderer; }
 
     // The layer above all scenes for what packages draw (ads, the consent form): a screen-space
     // canvas on an object that survives scene loads, drawn after every other canvas and hit first.
@@ -62,7 +62,6 @@ public:
     void ProcessPointerEvents();
     // The triangles of every canvas, back to front.
     const UiDrawList& BuildDrawList();
-    void Draw();
 
 private:
     struct PointerState {
@@ -73,7 +72,7 @@ private:
     };
     std::vector<Canvas*> CanvasesInDrawOrder() const;
     Object* RaycastIn(Object& object, glm::vec2 screen) const;
-    void DrawTree(Object& object, const Canvas& canvas, float alpha, const Rect* clip);
+    void DrawTree(Object& object, const CanvasMapping& mapping, float pixelScale, float alpha, const Rect* clip);
     void OnDown(PointerId id, glm::vec2 at);
     void OnMove(PointerId id, glm::vec2 at);
     void OnUp(PointerId id, glm::vec2 at);
@@ -83,12 +82,11 @@ private:
     Input& input_;
     InjectedInput injected_;
     FontLibrary fonts_;
-    UiRenderer* renderer_ = nullptr;
     glm::ivec2 screen_{1920, 1080};
     std::map<PointerId, PointerState> pointers_;
     Ref<Canvas> overlay_;
     UiDrawList drawList_;
-    Engine::SystemId inputSystem_ = 0, renderSystem_ = 0;
+    Engine::SystemId inputSystem_ = 0;
 };
 
 }  // namespace pm::ui
