@@ -57,9 +57,8 @@ SdlMixer::SdlMixer(const SdlMixerOptions& options) {
     Mix_QuerySpec(&frequency, &sampleFormat, &channels);
     format_ = {frequency, sampleFormat, channels};
 
-    const int count = Mix_AllocateChannels(options.mixChannels);
-    voiceStore_ = std::make_unique<Voice[]>(count);
-    for (int i = 0; i < count; ++i) voices_.push_back(&voiceStore_[i]);
+    channelCount_ = Mix_AllocateChannels(options.mixChannels);
+    voices_ = std::make_unique<Voice[]>(static_cast<size_t>(channelCount_));
 
     carrierPcm_.resize(static_cast<size_t>(options.bufferFrames) * format_.BytesPerFrame());
     audio_detail::WithCodec(format_.sampleFormat, [&](auto codec) {
@@ -82,7 +81,7 @@ SdlMixer::~SdlMixer() {
 SdlMixer::Voice& SdlMixer::At(int channel) const {
     if (channel < 0 || channel >= ChannelCount())
         throw std::out_of_range(fmt::format("audio: no mixer channel {} (the mixer has {})", channel, ChannelCount()));
-    return *voices_[channel];
+    return voices_[channel];
 }
 
 void SdlMixer::Play(int channel, std::shared_ptr<const AudioClip> clip, bool loop, float pitch, float volume) {
@@ -151,7 +150,7 @@ float SdlMixer::Volume(int channel) const {
 
 void SdlMixer::Update(double) {
     for (int channel = 0; channel < ChannelCount(); ++channel) {
-        Voice& voice = *voices_[channel];
+        Voice& voice = voices_[channel];
         if (voice.clip && voice.playedOut.load()) Halt(channel);
         // Halted from outside (closing the device, reallocating channels): let go of the clip.
         if (voice.finished.exchange(false) && !Mix_Playing(channel)) Halt(channel);
@@ -161,7 +160,7 @@ void SdlMixer::Update(double) {
 void SDLCALL SdlMixer::FinishedCallback(int channel) {
     // Inside the audio lock: no mixer calls here, only a flag for Update.
     SdlMixer* self = gOpenMixer.load();
-    if (self && channel >= 0 && channel < self->ChannelCount()) self->voices_[channel]->finished = true;
+    if (self && channel >= 0 && channel < self->ChannelCount()) self->voices_[channel].finished = true;
 }
 
 void SDLCALL SdlMixer::EffectCallback(int channel, void* stream, int len, void* self) {
@@ -169,7 +168,7 @@ void SDLCALL SdlMixer::EffectCallback(int channel, void* stream, int len, void* 
 }
 
 void SdlMixer::Render(int channel, uint8_t* stream, int bytes) {
-    Voice& voice = *voices_[channel];
+    Voice& voice = voices_[channel];
     const int sampleBytes = format_.BytesPerSample();
     const int frameBytes = format_.BytesPerFrame();
     const int channels = format_.channels;

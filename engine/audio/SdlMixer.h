@@ -30,7 +30,7 @@ public:
     SdlMixer& operator=(const SdlMixer&) = delete;
 
     AudioFormat Format() const override { return format_; }
-    int ChannelCount() const override { return static_cast<int>(voices_.size()); }
+    int ChannelCount() const override { return channelCount_; }
     void Play(int channel, std::shared_ptr<const AudioClip> clip, bool loop, float pitch, float volume) override;
     void Stop(int channel) override;
     void SetPaused(int channel, bool paused) override;
@@ -65,8 +65,8 @@ private:
     AudioFormat format_;
     std::vector<uint8_t> carrierPcm_;
     Mix_Chunk* carrier_ = nullptr;
-    std::unique_ptr<Voice[]> voiceStore_;
-    std::vector<Voice*> voices_;
+    int channelCount_ = 0;
+    std::unique_ptr<Voice[]> voices_;  // atomics: neither copied nor moved once made
 };
 
 }  // namespace pm

@@ -362,10 +362,13 @@ std::vector<float> CrowdCheer(int rate) {
     for (const Layer& layer : layers) {
         Noise noise(layer.seed), wobble(layer.seed * 7);
         LowPass low(layer.low, rate), high(layer.high, rate), swell(4, rate);
+        // Voices rise and fall a few times a second, by about a third: white noise of deviation
+        // 1/sqrt(3) through a one-pole of coefficient a keeps a deviation of sqrt(a / 2) of that.
+        const double a = 1.0 - std::exp(-kTwoPi * 4 / rate);
+        const float swellGain = static_cast<float>(0.35 / (std::sqrt(a / 2) / std::sqrt(3.0)));
         for (size_t i = 0; i < t.samples.size(); ++i) {
             const float x = noise.Next();
-            // Voices rise and fall a few times a second.
-            const float level = 0.6f + 6.0f * swell(wobble.Next());
+            const float level = 0.6f + swellGain * swell(wobble.Next());
             t.samples[i] += layer.amp * std::max(0.1f, level) * (high(x) - low(x));
         }
     }
