@@ -12,6 +12,7 @@
 #include "engine/object/Time.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Shader.h"
+#include "tests/engine/render/RenderFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace pm {
@@ -54,6 +55,7 @@ TEST(Window, WithoutADisplayTheErrorSaysHowToRunHeadless) {
     WindowOptions headless;
     headless.headless = true;
     Window window(headless);
+    testing::PinGlDriverLibraries();
     EXPECT_EQ(window.Size(), glm::ivec2(1280, 720));
     EXPECT_TRUE(window.Headless());
 }
@@ -70,6 +72,7 @@ TEST(Window, FocusAndMinimisingPauseTheAppAndClosingQuitsIt) {
     WindowOptions options;
     options.headless = true;
     Window window(options);
+    testing::PinGlDriverLibraries();
     StepClock clock;
     Engine engine(clock);
     const AppEvents app = AppEventsFor(engine);
