@@ -218,9 +218,11 @@ void Animator::Advance(float seconds) {
 void Animator::Apply() {
     const State& s = states_.at(current_);
     if (!s.clip) return;
+    const float d = s.clip->Duration();
+    const float at = s.clip->loop && d > 0 ? std::fmod(time_, d) : time_;
     for (const Track& track : s.clip->tracks) {
         Object* target = Resolve(GetObject(), track.path);
-        if (target && Write(*target, track.property, track.curve.Evaluate(time_))) continue;
+        if (target && Write(*target, track.property, track.curve.Evaluate(at))) continue;
         if (!missingReported_) {
             missingReported_ = true;
             Log::Error(fmt::format("Animator on \"{}\", state \"{}\": the track \"{}\" needs {} to drive",
