@@ -12,6 +12,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/store/Store.h"
 #include "game/core/Analytics.h"
+#include "game/promo/PromoSettings.h"
 #include "packages/ads/AdPresenter.h"
 #include "packages/ads/AdsRuntime.h"
 #include "packages/ads/Consent.h"
@@ -152,6 +153,7 @@ void RegisterGameSettings(Settings& settings) {
     ads::AdSimulation defaults;
     for (int i = 0; i < static_cast<int>(std::size(kFormats)); ++i)
         RegisterFormat(settings, kFormats[i], FormatOf(defaults, i));
+    RegisterPromoSettings(settings);
 }
 
 ads::AdSimulation AdSimulationFrom(const Settings& settings) {
