@@ -91,7 +91,7 @@ void MobAdsNetwork::OnConsentGathered(std::optional<std::string> error) {
 
 Routine MobAdsNetwork::LoadMainMenuWithoutAds() {
     co_await WaitRealtime(1.5);
-    GetEngine().LoadScene("0_MainMenu");
+    OpenMainMenu();
 }
 
 void MobAdsNetwork::InitializeAds() {
@@ -133,6 +133,11 @@ Routine MobAdsNetwork::LoadMainMenu() {
     co_await WaitRealtime(3.0);
     ShowAppOpenAd();
     co_await WaitRealtime(2.0);
+    OpenMainMenu();
+}
+
+void MobAdsNetwork::OpenMainMenu() {
+    Log::Info("Boot: loading \"0_MainMenu\"");
     GetEngine().LoadScene("0_MainMenu");
 }
 

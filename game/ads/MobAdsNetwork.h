@@ -112,6 +112,7 @@ private:
     void RequestRewarded();
     void Leave();
     Routine LoadMainMenu();
+    void OpenMainMenu();
     Routine LoadMainMenuWithoutAds();
 
     ads::PrimaryAds* primary_ = nullptr;

@@ -1,0 +1,92 @@
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/GameHost.h"
+#include "engine/platform/Settings.h"
+#include "game/scenes/GameServices.h"
+#include "packages/ads/AdSimulation.h"
+#include "tests/support/TempDir.h"
+
+namespace pm::game {
+namespace {
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// docs/settings.md carries the table rendered from the ad and consent keys, so it can never go stale.
+// (Other game keys have tables of their own.)
+TEST(GameSettingsDocs, TheAdsTableListsExactlyTheRegisteredKeysWithTheirDefaults) {
+    Settings game;
+    RegisterGameSettings(game);
+    Settings settings;
+    for (const SettingKey& key : game.Keys())
+        if (key.name.starts_with("ads.") || key.name.starts_with("consent.")) settings.Register(key);
+    const std::string docs = ReadText(std::filesystem::path(PM_SOURCE_DIR) / "docs" / "settings.md");
+    const std::string begin = "<!-- game keys: begin -->\n";
+    const std::string end = "<!-- game keys: end -->";
+    const auto from = docs.find(begin);
+    const auto to = docs.find(end);
+    ASSERT_NE(from, std::string::npos) << "docs/settings.md lacks the marker " << begin;
+    ASSERT_NE(to, std::string::npos) << "docs/settings.md lacks the marker " << end;
+    EXPECT_EQ(docs.substr(from + begin.size(), to - from - begin.size()), settings.RenderTable())
+        << "paste this table between the markers of docs/settings.md:\n"
+        << settings.RenderTable();
+}
+
+TEST(GameSettings, TheSimulationTakesEveryAdKnobFromTheSettings) {
+    Settings settings;
+    RegisterEngineSettings(settings);
+    RegisterGameSettings(settings);
+    settings.ApplyOverrides({"ads.sim.seed=77", "ads.sim.rewarded.reward_after_s=4.5", "ads.sim.app_open.fill_rate=0.25",
+                             "ads.sim.secondary_interstitial.closable_after_s=2", "consent.region=other",
+                             "ads.secondary.rewarded_placement=Rewarded_iOS", "consent.update_error=Offline"});
+    const ads::AdSimulation sim = AdSimulationFrom(settings);
+    EXPECT_EQ(sim.seed, 77u);
+    EXPECT_EQ(sim.Primary(ads::AdFormat::Rewarded).rewardAfterS, 4.5);
+    EXPECT_EQ(sim.Primary(ads::AdFormat::AppOpen).fillRate, 0.25);
+    EXPECT_EQ(sim.secondaryInterstitial.closableAfterS, 2.0);
+    EXPECT_EQ(sim.consentRegion, ads::ConsentRegion::Other);
+    EXPECT_EQ(sim.consentUpdateError, "Offline");
+    EXPECT_EQ(sim.secondaryPlacements.at("Rewarded_iOS"), ads::AdFormat::Rewarded);
+    EXPECT_FALSE(sim.secondaryPlacements.contains("Rewarded_Android"));
+    EXPECT_EQ(sim.Problem(), std::nullopt);
+    // Values outside what the simulation takes never get that far.
+    EXPECT_THROW(settings.ApplyOverrides({"ads.sim.banner.fill_rate=1.5"}), SettingsError);
+    EXPECT_THROW(settings.ApplyOverrides({"consent.region=mars"}), SettingsError);
+}
+
+// The whole game played from the first-start boot script; its analytics log then holds one
+// session, opened and closed, every line whole JSON.
+TEST(BootScriptRun, TheAnalyticsLogHoldsOneWholeSessionAfterAScriptedRun) {
+    pm::testing::TempDir folder;
+    app::LaunchOptions options;
+    options.headless = true;
+    options.script = std::filesystem::path(PM_SOURCE_DIR) / "tests/app/scripts/boot_consent_first_start.pms";
+    options.dataDir = folder.Path();
+    options.settings = {"device.memory_mb=4096", "log.stderr=false"};
+    ASSERT_EQ(app::RunGame(options), app::kExitOk);
+
+    std::ifstream in(folder / "analytics.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) {
+        ASSERT_TRUE(nlohmann::json::accept(line)) << line;
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["kind"], "session_start");
+    EXPECT_EQ(lines[1]["kind"], "session_end");
+    EXPECT_EQ(lines[0]["session"], lines[1]["session"]);
+    EXPECT_EQ(lines[0]["seq"], 0);
+    EXPECT_EQ(lines[1]["seq"], 1);
+    // The session ends when the script quits, after its waits of real time.
+    EXPECT_GT(lines[1]["time_us"].get<int64_t>(), 8'000'000);
+}
+
+}  // namespace
+}  // namespace pm::game
