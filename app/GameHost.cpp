@@ -1,11 +1,15 @@
 #include "app/GameHost.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <exception>
 #include <memory>
 
 #include <fmt/format.h>
 
+#include "app/Backends.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "engine/object/Engine.h"
@@ -38,6 +42,24 @@ int RunHeadless(Engine& engine, StepClock& clock, const LaunchOptions& options, 
         clock.Step();
         engine.Frame();
         ++frames;
+    }
+    return kExitOk;
+}
+
+// The frame loop of play: the monotonic clock, window events every turn (also while paused, when no
+// frames run), and a sleep to the target frame rate when the display does not pace the frames.
+int RunWindowed(Engine& engine, Backends& backends, Application& application, const LaunchOptions& options) {
+    int64_t frames = 0;
+    Clock& clock = engine.GetClock();
+    while (!engine.QuitRequested() && !application.QuitRequested()) {
+        if (!backends.PumpEvents()) break;
+        if (options.frames && frames >= *options.frames) break;
+        const int64_t start = clock.NowMicros();
+        engine.Frame();
+        ++frames;
+        const int64_t budget = kMicrosPerSecond / std::max(1, application.TargetFrameRate());
+        const int64_t spent = clock.NowMicros() - start;
+        if (spent < budget) std::this_thread::sleep_for(std::chrono::microseconds(budget - spent));
     }
     return kExitOk;
 }
@@ -95,31 +117,48 @@ int RunGame(const LaunchOptions& options) {
     }
     Application& application = *app;
 
-    if (!options.headless) {
-        Say("this build has no window yet; run it with --headless");
-        return kExitFailed;
-    }
-
-    StepClock clock;
-    Engine engine(clock, game::MakeSceneTable());
+    std::unique_ptr<Clock> clock;
+    if (options.headless)
+        clock = std::make_unique<StepClock>();
+    else
+        clock = std::make_unique<MonotonicClock>();
+    Engine engine(*clock, game::MakeSceneTable());
     engine.Provide<Store>(store.get());
     engine.Provide<Application>(&application);
     engine.Provide<Settings>(&settings);
-    game::BindPrefs(store.get());
     engine.AddSystem(FramePhase::Commit, [&] { store->CommitFrame(); });
-    game::GameServices services(engine, settings, *store, application);
+
+    std::unique_ptr<Backends> backends;
+    try {
+        BackendChoice choice;
+        choice.headless = options.headless;
+        choice.render = !options.headless || settings.GetString("render.headless") == "offscreen";
+        backends = std::make_unique<Backends>(engine, application, settings, choice);
+    } catch (const std::exception& e) {
+        Say(e.what());
+        return kExitFailed;
+    }
+    game::BindPrefs(store.get());
+    auto services = std::make_unique<game::GameServices>(engine, settings, *store, application);
 
     std::unique_ptr<ScriptPlayer> player;
-    if (script) player = std::make_unique<ScriptPlayer>(std::move(*script), ScriptHost{engine, *store, application, clock, services});
+    if (script)
+        player = std::make_unique<ScriptPlayer>(
+            std::move(*script), ScriptHost{engine, *store, application, *clock, *services, *backends});
 
     int exitCode = kExitOk;
     const std::string& boot = engine.Scenes().Find(game::kBootSceneIndex)->name;
     if (!engine.LoadSceneNow(boot)) {
         exitCode = kExitFailed;
+    } else if (options.headless) {
+        exitCode = RunHeadless(engine, static_cast<StepClock&>(*clock), options, player.get());
     } else {
-        exitCode = RunHeadless(engine, clock, options, player.get());
+        exitCode = RunWindowed(engine, *backends, application, options);
     }
     engine.Shutdown();
+    player.reset();
+    services.reset();
+    backends.reset();
     game::BindPrefs(nullptr);
     return exitCode;
 }

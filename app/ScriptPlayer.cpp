@@ -7,6 +7,8 @@
 
 #include "engine/object/Engine.h"
 #include "engine/platform/Application.h"
+#include "app/Backends.h"
+#include "engine/render/Texture.h"
 #include "engine/store/Store.h"
 #include "game/scenes/GameServices.h"
 
@@ -64,6 +66,7 @@ ScriptPlayer::Status ScriptPlayer::BeforeFrame() {
             lastGameMicros_ = stepGameStart_;
             lastGameChangeReal_ = stepRealStart_;
             stepFramesLeft_ = static_cast<int64_t>(step.number);
+            stepPhase_ = 0;
         }
         Outcome outcome = Run(step);
         if (outcome.kind == Outcome::Waiting) return Status::Running;
@@ -143,25 +146,95 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
             }
             return done;
         case Verb::App:
-            engine.SetApplicationPaused(step.name == "pause");
+            host_.backends.SetApplicationPaused(step.name == "pause");
             return done;
         case Verb::Quit:
             return done;
         case Verb::Tap:
-            if (host_.services.TapOverlayControl(step.name)) return done;
-            return {Outcome::Failed, "no control of that name is on screen"};
+        case Verb::Hold:
+            // Down in one frame, up after the hold (or the next frame), then a frame for the click.
+            if (stepPhase_ == 0) {
+                if (step.verb == Verb::Tap && host_.services.TapOverlayControl(step.name)) return done;
+                Outcome down = Finger(step.name, true);
+                if (down.kind == Outcome::Failed) return down;
+                stepPhase_ = 1;
+                return waiting;
+            }
+            if (stepPhase_ == 1) {
+                if (step.verb == Verb::Hold && RealSecondsInStep() < step.number) return waiting;
+                Outcome up = Finger(step.name, false);
+                if (up.kind == Outcome::Failed) return up;
+                stepPhase_ = 2;
+                return waiting;
+            }
+            return done;
         case Verb::Press:
         case Verb::Release:
-        case Verb::Hold:
+            if (stepPhase_++ == 0) {
+                Outcome finger = Finger(step.name, step.verb == Verb::Press);
+                return finger.kind == Outcome::Failed ? finger : waiting;
+            }
+            return done;
         case Verb::Key:
+        case Verb::Escape: {
+            const std::string key = step.verb == Verb::Escape ? "escape" : step.name;
+            if (stepPhase_ == 2) return done;
+            Outcome press = Key(key, stepPhase_ == 0);
+            if (press.kind == Outcome::Failed) return press;
+            ++stepPhase_;
+            return waiting;
+        }
         case Verb::KeyDown:
         case Verb::KeyUp:
-        case Verb::Escape:
-        case Verb::ExpectText:
-        case Verb::Screenshot:
-            return {Outcome::Failed, "this step needs the input and UI layers, which this build does not have"};
+            if (stepPhase_++ == 0) {
+                Outcome press = Key(step.name, step.verb == Verb::KeyDown);
+                return press.kind == Outcome::Failed ? press : waiting;
+            }
+            return done;
+        case Verb::ExpectText: {
+            const Object* element = engine.Find(step.name);
+            if (!element) return {Outcome::Failed, "no active object has that name"};
+            const std::optional<std::string> text = ui::UiSystem::ReadText(*element);
+            if (!text) return {Outcome::Failed, "the object shows no text"};
+            return Check(*text == step.text, fmt::format("it shows \"{}\"", *text));
+        }
+        case Verb::Screenshot: {
+            std::shared_ptr<Texture> screen = host_.backends.Render().CaptureScreen();
+            if (!screen) return {Outcome::Failed, "nothing is drawn in this run (render.headless = none)"};
+            try {
+                WritePng(*screen, step.name);
+            } catch (const std::exception& e) {
+                return {Outcome::Failed, e.what()};
+            }
+            return done;
+        }
     }
     return done;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::Finger(const std::string& name, bool down) {
+    ui::UiSystem& ui = host_.backends.Ui();
+    const Object* element = host_.engine.Find(name);
+    if (!element) return {Outcome::Failed, "no active object has that name"};
+    const std::optional<glm::vec2> centre = ui.ScreenCentreOf(*element);
+    if (!centre) return {Outcome::Failed, "the object has no rectangle on the screen"};
+    if (const Object* cover = ui.CoveringElement(*element))
+        return {Outcome::Failed, fmt::format("\"{}\" covers its centre", cover->Name())};
+    if (down)
+        ui.Injected().PointerDown(*centre, ui::UiSystem::kInjectedPointer);
+    else
+        ui.Injected().PointerUp(*centre, ui::UiSystem::kInjectedPointer);
+    return {Outcome::Done, {}};
+}
+
+ScriptPlayer::Outcome ScriptPlayer::Key(const std::string& name, bool down) {
+    const std::optional<pm::Key> key = KeyFromName(name);
+    if (!key) return {Outcome::Failed, "no key has that name (escape, enter, space, left, a, 0, f1 ...)"};
+    if (down)
+        host_.backends.Ui().Injected().KeyDown(*key);
+    else
+        host_.backends.Ui().Injected().KeyUp(*key);
+    return {Outcome::Done, {}};
 }
 
 }  // namespace pm::app

@@ -19,6 +19,8 @@ class GameServices;
 
 namespace pm::app {
 
+class Backends;
+
 // What the script player drives and reads. The presentation steps (taps, keys, texts, screenshots)
 // go through the input, UI and renderer when the game has them.
 struct ScriptHost {
@@ -27,6 +29,7 @@ struct ScriptHost {
     Application& application;
     Clock& clock;  // the clock frames run on: real time for the script's waits and time-outs
     game::GameServices& services;  // the controls packages draw above every scene
+    Backends& backends;            // input, UI and the renderer: taps, keys, texts, screenshots
 };
 
 // Plays a script against the running game, one frame at a time.
@@ -51,6 +54,9 @@ private:
     };
     Outcome Run(const ScriptStep& step);
     Outcome Check(bool holds, std::string seen) const;
+    // A finger at the centre of the element NAME, or what stops it (no such element, covered...).
+    Outcome Finger(const std::string& name, bool down);
+    Outcome Key(const std::string& name, bool down);
     int64_t RealNow() const;
     double RealSecondsInStep() const;
 
@@ -61,6 +67,7 @@ private:
     int64_t stepRealStart_ = 0;
     int64_t stepGameStart_ = 0;
     int64_t stepFramesLeft_ = 0;
+    int stepPhase_ = 0;  // how far a step of several frames (tap, key, hold) has gone
     int64_t lastGameMicros_ = 0;
     int64_t lastGameChangeReal_ = 0;
     std::string failure_;

@@ -275,6 +275,11 @@ void RegisterEngineSettings(Settings& settings) {
                                          "(Wi-Fi or cable)."));
     settings.Register(
         SettingKey::Int("app.target_frame_rate", 60, 1, 1000, "Frames per second the frame loop aims at."));
+    settings.Register(SettingKey::Int("window.width", 1280, 320, 7680, "Width of the window (or of the offscreen screen) in pixels."));
+    settings.Register(SettingKey::Int("window.height", 720, 180, 4320, "Height of the window (or of the offscreen screen) in pixels."));
+    settings.Register(SettingKey::String("render.headless", "offscreen", {"offscreen", "none"},
+                                         "What --headless draws with: offscreen (Mesa's software renderer, drawn when a "
+                                         "screenshot asks) or none (nothing is ever drawn)."));
 }
 
 }  // namespace pm

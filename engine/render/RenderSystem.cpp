@@ -151,6 +151,10 @@ void RenderSystem::EnsureFrameTargets() {
 }
 
 void RenderSystem::RenderFrame() {
+    if (!drawOnDemand_) Draw();
+}
+
+void RenderSystem::Draw() {
     if (window_) SetScreenSize(window_->DrawableSize());
     overlayQuads_.Clear();
     for (size_t i = 0; i < overlays_.size(); ++i) {
@@ -199,6 +203,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
 }
 
 std::shared_ptr<Texture> RenderSystem::CaptureScreen() {
+    if (drawOnDemand_ && device_) Draw();
     if (!device_ || !frameTarget_) {
         Log::Error("No screen to capture: the null renderer draws nothing; run with rendering (--headless renders offscreen)");
         return nullptr;

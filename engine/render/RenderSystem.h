@@ -74,6 +74,9 @@ public:
 
     // One frame: the Render phase step.
     void RenderFrame();
+    // Drawing on demand (headless runs): frames draw nothing, and a capture draws the screen as it is
+    // at that moment. Saves a software renderer's full frame when nobody looks at it.
+    void SetDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
     // Draws one camera now (Camera::Render).
     void RenderCamera(Camera& camera);
     // The last frame shown, top row first. Null (after an error line) with the null renderer.
@@ -100,6 +103,7 @@ public:
     int ParticleBudgetLeft(const ParticleSystem* asking) const;
 
 private:
+    void Draw();
     void DrawCamera(Camera& camera, RenderTexture* target);
     void DrawShadows(const Camera& camera, DirectionalLight& light, glm::mat4& lightViewProj);
     void EnsureFrameTargets();
@@ -110,6 +114,7 @@ private:
     Window* window_;
     uint64_t systemId_ = 0;
     RenderSettings settings_;
+    bool drawOnDemand_ = false;
     RenderQuality quality_;
     glm::ivec2 screenSize_{1280, 720};
     std::vector<Camera*> cameras_;

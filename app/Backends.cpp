@@ -1,0 +1,85 @@
+#include "app/Backends.h"
+
+#include "engine/audio/OpenMixer.h"
+#include "engine/object/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
+
+namespace pm::app {
+namespace {
+
+Reachability ToWebReachability(NetworkReachability network) {
+    switch (network) {
+        case NetworkReachability::None: return Reachability::None;
+        case NetworkReachability::Carrier: return Reachability::Carrier;
+        case NetworkReachability::LocalArea: return Reachability::LocalArea;
+    }
+    return Reachability::None;
+}
+
+}  // namespace
+
+Backends::Backends(Engine& engine, Application& application, const Settings& settings, BackendChoice choice)
+    : engine_(engine) {
+    if (choice.render) {
+        WindowOptions options;
+        options.headless = choice.headless;
+        options.width = static_cast<int>(settings.GetInt("window.width"));
+        options.height = static_cast<int>(settings.GetInt("window.height"));
+        options.vsync = !choice.headless;
+        window_ = std::make_unique<Window>(options);
+        device_ = std::make_unique<RenderDevice>();
+    }
+    // Offscreen runs draw into the render system's own frame; only a real window is shown.
+    render_ = std::make_unique<RenderSystem>(engine, device_.get(), choice.headless ? nullptr : window_.get());
+    render_->SetDrawOnDemand(choice.headless);
+    if (window_) render_->SetScreenSize(window_->DrawableSize());
+    render_->SetQuality(RenderQualityFor(application.QualityLevel()));
+
+    input_ = std::make_unique<Input>();
+    if (window_ && !choice.headless) {
+        sdlInput_ = std::make_unique<SdlInput>(window_->Handle());
+        input_->AddSource(*sdlInput_);
+        sdlInputListener_ = window_->AddEventListener([this](const SDL_Event& event) { sdlInput_->Feed(event); });
+    }
+    ui_ = std::make_unique<ui::UiSystem>(engine, *input_);
+    ui_->SetScreenSize(render_->ScreenSize());
+    uiOverlay_ = std::make_unique<ui::UiRenderOverlay>(*ui_, *render_);
+    // The UI follows the window's size (a resize, a turn to fullscreen) from the next frame on.
+    screenSystem_ = engine.AddSystem(FramePhase::BeginFrame, [this] {
+        if (window_) render_->SetScreenSize(window_->DrawableSize());
+        ui_->SetScreenSize(render_->ScreenSize());
+    });
+
+    mixer_ = OpenMixer(choice.headless ? MixerChoice::HeadlessDevice : MixerChoice::Device);
+    listener_ = std::make_unique<AudioListener>(engine, *mixer_);
+    sounds_ = std::make_unique<game::SoundBank>(mixer_->Format());
+    engine.Provide<game::SoundBank>(sounds_.get());
+
+    web_ = std::make_unique<WebRequests>(
+        [&application] { return ToWebReachability(application.InternetReachability()); });
+    engine.Provide<WebRequests>(web_.get());
+    webSystem_ = engine.AddSystem(FramePhase::BeginFrame, [this] { web_->Poll(); });
+}
+
+Backends::~Backends() {
+    engine_.RemoveSystem(webSystem_);
+    engine_.RemoveSystem(screenSystem_);
+    engine_.Provide<WebRequests>(nullptr);
+    engine_.Provide<game::SoundBank>(nullptr);
+    if (window_ && sdlInputListener_) window_->RemoveEventListener(sdlInputListener_);
+}
+
+bool Backends::PumpEvents() {
+    if (!window_) return true;
+    const AppEvents events{[this](bool paused) { SetApplicationPaused(paused); }, [this] { engine_.Quit(); }};
+    return window_->PumpEvents(events);
+}
+
+void Backends::SetApplicationPaused(bool paused) {
+    engine_.SetApplicationPaused(paused);
+    listener_->SetSuspended(paused);
+}
+
+}  // namespace pm::app

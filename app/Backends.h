@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/Mixer.h"
+#include "engine/net/WebRequests.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiRenderOverlay.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/SoundBank.h"
+
+namespace pm {
+class Application;
+class Engine;
+class Settings;
+}  // namespace pm
+
+namespace pm::app {
+
+// How the game meets the machine: window and input, rendering, audio and the web. Play opens a real
+// window; a headless run renders offscreen on the software renderer (for screenshots) or, with
+// render.headless = none, not at all.
+struct BackendChoice {
+    bool headless = false;
+    bool render = true;  // false: the null renderer (nothing drawn, no GL)
+};
+
+// Every backend the engine's services stand on, made in dependency order and provided to the
+// engine. Shut the engine down before this goes: components unregister from these services.
+class Backends {
+public:
+    // Throws WindowError (no display, no GL context) with a message naming the cause.
+    Backends(Engine& engine, Application& application, const Settings& settings, BackendChoice choice);
+    ~Backends();
+    Backends(const Backends&) = delete;
+    Backends& operator=(const Backends&) = delete;
+
+    Window* GetWindow() const { return window_.get(); }
+    RenderSystem& Render() const { return *render_; }
+    ui::UiSystem& Ui() const { return *ui_; }
+    Input& GetInput() const { return *input_; }
+    WebRequests& Web() const { return *web_; }
+
+    // Handles window events (play only). False once the window asked to quit.
+    bool PumpEvents();
+    // The OS pauses or resumes the app: no frames run, and the audio device goes quiet meanwhile.
+    void SetApplicationPaused(bool paused);
+
+private:
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<RenderDevice> device_;
+    std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<SdlInput> sdlInput_;
+    std::unique_ptr<ui::UiSystem> ui_;
+    std::unique_ptr<ui::UiRenderOverlay> uiOverlay_;
+    std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<AudioListener> listener_;
+    std::unique_ptr<game::SoundBank> sounds_;
+    std::unique_ptr<WebRequests> web_;
+    Engine& engine_;
+    int sdlInputListener_ = 0;
+    uint64_t webSystem_ = 0;
+    uint64_t screenSystem_ = 0;
+};
+
+}  // namespace pm::app
