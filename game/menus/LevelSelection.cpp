@@ -1,0 +1,137 @@
+#include "game/menus/LevelSelection.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/object/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PagedScrollView.h"
+#include "game/ads/MobAdsNetwork.h"
+#include "game/core/Analytics.h"
+#include "game/core/GameManager.h"
+#include "game/core/_PlayerPrefs.h"
+#include "game/menus/MenuOutline.h"
+#include "game/menus/MenuStart.h"
+
+namespace pm::game {
+
+namespace {
+bool Offline(Engine& engine) {
+    auto* app = engine.Service<Application>();
+    return app && app->InternetReachability() == NetworkReachability::None;
+}
+// An outline index for a level number from the store, which may hold anything.
+size_t IndexOf(int level) { return static_cast<size_t>(std::clamp(level, 1, LevelSelection::kLevelsPerMode) - 1); }
+}  // namespace
+
+int LevelSelection::StartingPageFor(int n) {
+    if (n <= 3) return 0;
+    if (n <= 6) return 1;
+    if (n <= 9) return 2;
+    return 3;
+}
+
+bool LevelSelection::Dirt() const { return GameManager::Instance().Mode == 1; }
+
+std::array<Ref<ui::Image>, LevelSelection::kLevelsPerMode>& LevelSelection::ModeOutlines() {
+    return Dirt() ? outlines : outlinesSnow;
+}
+
+int LevelSelection::OpenCount() const {
+    return Dirt() ? _PlayerPrefs::GetLevelNumber() : _PlayerPrefs::GetLevelNumberSnow();
+}
+
+void LevelSelection::OnSceneStart() {
+    GetEngine().GetTime().SetTimeScale(1);
+    isSelected = false;
+    RunMenuStartSteps(*this, 3);
+
+    if (_PlayerPrefs::GetLevelNumber() == 0) _PlayerPrefs::SetLevelNumber(1);
+    if (_PlayerPrefs::GetCurrentLevelNumber() == 0) _PlayerPrefs::SetCurrentLevelNumber(1);
+    if (_PlayerPrefs::GetLevelNumberSnow() == 0) _PlayerPrefs::SetLevelNumberSnow(1);
+    if (_PlayerPrefs::GetCurrentLevelNumberSnow() == 0) _PlayerPrefs::SetCurrentLevelNumberSnow(1);
+
+    const bool dirt = Dirt();
+    const size_t grid = dirt ? 0 : 1;
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i]) levels[i]->SetActive(i == grid);
+    auto& modeLocks = dirt ? locks : locksSnow;
+    const int open = std::clamp(OpenCount(), 0, kLevelsPerMode);
+    for (int i = 0; i < open; ++i)
+        if (modeLocks[static_cast<size_t>(i)]) modeLocks[static_cast<size_t>(i)]->SetActive(false);
+    levelNum = dirt ? _PlayerPrefs::GetCurrentLevelNumber() : _PlayerPrefs::GetCurrentLevelNumberSnow();
+    if (auto& view = dirt ? levelsDirt : levelSnow) {
+        view->startingPage = StartingPageFor(levelNum);
+        view->SetPage(view->startingPage, false);
+    }
+    for (const auto& outline : ModeOutlines()) ResetOutline(outline);
+    FillOutline(ModeOutlines()[IndexOf(levelNum)]);
+}
+
+void LevelSelection::Update() {
+    if (auto* input = GetEngine().Service<Input>(); input && input->BackPressed()) BtnBack();
+}
+
+void LevelSelection::OnApplicationQuit() { Analytics::LogEvent("LevelsSelection", "QuitGame", 1); }
+
+void LevelSelection::BtnLevel(int num) {
+    if (num < 1 || num > kLevelsPerMode) {
+        Log::Error(fmt::format("BtnLevel {}: the levels are numbered 1 to {}", num, kLevelsPerMode));
+        return;
+    }
+    if (lsTap) lsTap->Play();
+    levelNum = num;
+    for (const auto& outline : ModeOutlines()) ResetOutline(outline);
+    FillOutline(ModeOutlines()[IndexOf(num)]);
+    BtnStart();
+}
+
+void LevelSelection::BtnStart() {
+    // Once a level is on its way, a second one would load a second race over it.
+    if (isSelected) return;
+    if (levelNum > OpenCount()) return;  // locked
+    isSelected = true;
+    if (Dirt())
+        _PlayerPrefs::SetCurrentLevelNumber(levelNum);
+    else
+        _PlayerPrefs::SetCurrentLevelNumberSnow(levelNum);
+    const Ref<Object>& panel = Offline(GetEngine()) ? loading : loadingAd;
+    if (panel) panel->SetActive(true);
+    StartRoutine(ShowInterstitialSoon());
+    StartRoutine(LoadRace());
+}
+
+Routine LevelSelection::ShowInterstitialSoon() {
+    co_await Wait(2.0);
+    if (MobAdsNetwork::instance)
+        MobAdsNetwork::instance->ShowInterstitial();
+    else
+        Log::Error("No ad orchestrator is running: the level selection's interstitial is skipped");
+}
+
+Routine LevelSelection::LoadRace() {
+    co_await Wait(5.0);
+    const bool dirt = Dirt();
+    Analytics::LogEvent("LevelsSelection", dirt ? "DirtModeLevelsClicked" : "SnowModeLevelsClicked", 1);
+    bar = GetEngine().LoadSceneAsync(dirt ? "GameplayDirt" : "GameplaySnow");
+}
+
+void LevelSelection::BtnBack() {
+    if (isSelected || leaving_) return;
+    leaving_ = true;
+    if (click) click->Play();
+    if (loading) loading->SetActive(true);
+    StartRoutine(LeaveAfterASecond());
+}
+
+Routine LevelSelection::LeaveAfterASecond() {
+    co_await Wait(1.0);
+    bar = GetEngine().LoadSceneAsync("1_ModeSelection");
+}
+
+}  // namespace pm::game

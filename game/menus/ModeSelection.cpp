@@ -1,0 +1,88 @@
+#include "game/menus/ModeSelection.h"
+
+#include <fmt/format.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/object/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Image.h"
+#include "game/ads/MobAdsNetwork.h"
+#include "game/core/Analytics.h"
+#include "game/core/GameManager.h"
+#include "game/menus/MenuOutline.h"
+#include "game/menus/MenuStart.h"
+
+namespace pm::game {
+
+namespace {
+bool Offline(Engine& engine) {
+    auto* app = engine.Service<Application>();
+    return app && app->InternetReachability() == NetworkReachability::None;
+}
+}  // namespace
+
+void ModeSelection::OnSceneStart() {
+    GetEngine().GetTime().SetTimeScale(1);
+    isSelected = false;
+    RunMenuStartSteps(*this, 2);
+}
+
+void ModeSelection::Update() {
+    if (auto* input = GetEngine().Service<Input>(); input && input->BackPressed()) BtnBack();
+}
+
+void ModeSelection::OnApplicationQuit() { Analytics::LogEvent("ModeSelection", "QuitGame", 1); }
+
+void ModeSelection::BtnMode(int num) {
+    if (isSelected) return;
+    if (num < 1 || num > static_cast<int>(outlines.size())) {
+        Log::Error(fmt::format("BtnMode {}: there are modes 1 (dirt) and 2 (snow) only", num));
+        return;
+    }
+    if (msButton) msButton->Play();
+    isSelected = true;
+    levelNum = num;
+    for (const auto& outline : outlines) ResetOutline(outline);
+    FillOutline(outlines[static_cast<size_t>(num - 1)]);
+    StartRoutine(ChooseThenLoad());
+}
+
+Routine ModeSelection::ChooseThenLoad() {
+    co_await Wait(1.2);
+    GameManager::Instance().Mode = levelNum;
+    const Ref<Object>& panel = Offline(GetEngine()) ? loading : loadingAd;
+    if (panel) panel->SetActive(true);
+    StartRoutine(ShowInterstitialSoon());
+    StartRoutine(LoadLevelSelection());
+}
+
+Routine ModeSelection::ShowInterstitialSoon() {
+    co_await Wait(2.0);
+    if (MobAdsNetwork::instance)
+        MobAdsNetwork::instance->ShowInterstitial();
+    else
+        Log::Error("No ad orchestrator is running: the mode selection's interstitial is skipped");
+}
+
+Routine ModeSelection::LoadLevelSelection() {
+    co_await Wait(5.0);
+    Analytics::LogEvent("ModeSelection", levelNum == 1 ? "DirtModeSelected" : "SnowModeSelected", 1);
+    bar = GetEngine().LoadSceneAsync("2_LevelSelection");
+}
+
+void ModeSelection::BtnBack() {
+    if (isSelected || leaving_) return;
+    leaving_ = true;
+    if (click) click->Play();
+    if (loading) loading->SetActive(true);
+    StartRoutine(LeaveAfterASecond());
+}
+
+Routine ModeSelection::LeaveAfterASecond() {
+    co_await Wait(1.0);
+    bar = GetEngine().LoadSceneAsync(GameManager::Instance().isFromMenu ? "0_MainMenu" : "3_GarageSelection");
+}
+
+}  // namespace pm::game
