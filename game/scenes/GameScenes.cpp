@@ -3,6 +3,9 @@
 #include "engine/object/Engine.h"
 #include "game/core/LoadingScene.h"
 #include "game/scenes/BootScene.h"
+#include "game/scenes/LevelSelectionScene.h"
+#include "game/scenes/MainMenuScene.h"
+#include "game/scenes/ModeSelectionScene.h"
 
 namespace pm::game {
 namespace {
@@ -15,9 +18,9 @@ void BuildLoading(Engine& engine) { engine.CreateObject("LoadingScene").AddCompo
 SceneTable MakeSceneTable() {
     SceneTable table;
     table.Add("Boot", BuildBoot)
-        .Add("0_MainMenu")
-        .Add("1_ModeSelection")
-        .Add("2_LevelSelection")
+        .Add("0_MainMenu", BuildMainMenuScene)
+        .Add("1_ModeSelection", BuildModeSelectionScene)
+        .Add("2_LevelSelection", BuildLevelSelectionScene)
         .Add("3_GarageSelection")
         .Add("GameplayDirt")
         .Add("GameplaySnow")
