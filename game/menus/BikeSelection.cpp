@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
 #include "engine/platform/Application.h"
@@ -17,6 +16,7 @@
 #include "game/core/Analytics.h"
 #include "game/core/GameManager.h"
 #include "game/core/_PlayerPrefs.h"
+#include "game/menus/MenuStart.h"
 #include "packages/haptics/HapticsService.h"
 
 namespace pm::game {
@@ -64,8 +64,8 @@ void BikeSelection::OnSceneStart() {
     GetEngine().GetTime().SetTimeScale(1);
     bikeCounter = 1;
     GameManager::Instance().isFromMenu = false;
-    MenuSceneStart();
-    GameManager::Instance().activeScene = 4;
+    if (AudioSource* music = RunMenuStartSteps(*this, 4))
+        if (music->Clip() && !music->IsPlaying()) music->Play();
 
     if (_PlayerPrefs::GetCar1() == 0) _PlayerPrefs::SetCar1(1);
     RefreshLocks();
@@ -82,21 +82,6 @@ void BikeSelection::OnSceneStart() {
         SetActive(coins, false);
     }
     StartRoutine(SparkRoutine());
-}
-
-// The steps every menu scene takes when it starts: sound on or off, the music source, no sleep.
-void BikeSelection::MenuSceneStart() {
-    GameManager& gm = GameManager::Instance();
-    Engine& engine = GetEngine();
-    if (gm.isSound)
-        if (auto* listener = engine.Service<AudioListener>()) listener->SetPaused(false);
-    if (Object* music = engine.Find("AudioSource"))
-        if (auto* source = music->GetComponent<AudioSource>()) {
-            source->SetIgnoreListenerPause(true);
-            source->SetVolume(gm.isMusic ? 1.0f : 0.0f);
-            if (source->Clip() && !source->IsPlaying()) source->Play();
-        }
-    if (auto* app = engine.Service<Application>()) app->SetNeverSleep(true);
 }
 
 void BikeSelection::Update() {

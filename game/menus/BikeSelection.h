@@ -81,7 +81,6 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    void MenuSceneStart();
     void RefreshLocks();
     void ShowBike(int bike);
     void UpdateArrows();

@@ -3,6 +3,7 @@
 #include "engine/object/Engine.h"
 #include "game/core/LoadingScene.h"
 #include "game/scenes/BootScene.h"
+#include "game/scenes/GarageScene.h"
 #include "game/scenes/LevelSelectionScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/ModeSelectionScene.h"
@@ -21,7 +22,7 @@ SceneTable MakeSceneTable() {
         .Add("0_MainMenu", BuildMainMenuScene)
         .Add("1_ModeSelection", BuildModeSelectionScene)
         .Add("2_LevelSelection", BuildLevelSelectionScene)
-        .Add("3_GarageSelection")
+        .Add("3_GarageSelection", BuildGarageScene)
         .Add("GameplayDirt")
         .Add("GameplaySnow")
         // The flow built on a 2D camera.

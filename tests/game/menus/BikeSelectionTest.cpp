@@ -1,0 +1,440 @@
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/SilentMixer.h"
+#include "engine/object/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "game/ads/MobAdsNetwork.h"
+#include "game/core/GameManager.h"
+#include "game/core/Prefs.h"
+#include "game/core/SoundBank.h"
+#include "game/menus/BikeSelection.h"
+#include "game/menus/StandTurner.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/GameServices.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UiRenderOverlay.h"
+#include "tests/engine/render/RenderFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace pm::game {
+namespace {
+
+// The game as the host sets it up (store, settings, services, audio, UI, the null renderer) with
+// the garage loaded; taps go where a finger would, at a control's centre.
+class GarageTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (engine) engine->Shutdown();
+        overlay.reset();
+        render.reset();
+        BindPrefs(nullptr);
+    }
+
+    // With `draw`, frames are drawn offscreen at a phone's landscape 1280x720 on the software renderer.
+    void Start(std::vector<std::string> overrides, std::vector<std::pair<std::string, int>> prefs = {}, int bike = 1,
+               bool withAds = false, bool draw = false) {
+        GameManager& gm = GameManager::Instance();
+        gm.Bike = bike;
+        gm.isFromMenu = true;
+        gm.activeScene = 0;
+        gm.isSound = gm.isMusic = gm.isVibrate = true;
+
+        store = std::make_unique<Store>(dir.Path());
+        BindPrefs(store.get());
+        for (const auto& [key, value] : prefs) store->Set(key, value);
+        RegisterEngineSettings(settings);
+        RegisterGameSettings(settings);
+        overrides.push_back("consent.region=other");
+        overrides.push_back("ads.sim.app_open.fill_rate=0");
+        settings.ApplyOverrides(overrides);
+        app = std::make_unique<Application>(Application::OptionsFrom(settings, dir.Path()));
+        engine = std::make_unique<Engine>(clock, MakeSceneTable());
+        engine->Provide<Store>(store.get());
+        engine->Provide<Application>(app.get());
+        engine->Provide<Settings>(&settings);
+        engine->AddSystem(FramePhase::Commit, [this] { store->CommitFrame(); });
+        services = std::make_unique<GameServices>(*engine, settings, *store, *app);
+        listener = std::make_unique<AudioListener>(*engine, mixer);
+        sounds = std::make_unique<SoundBank>(mixer.Format());
+        engine->Provide<SoundBank>(sounds.get());
+        ui = std::make_unique<ui::UiSystem>(*engine, input);
+        if (draw) {
+            WindowOptions options;
+            options.headless = true;
+            options.width = 1280;
+            options.height = 720;
+            window = std::make_unique<Window>(options);
+            pm::testing::PinGlDriverLibraries();
+            device = std::make_unique<RenderDevice>();
+            render = std::make_unique<RenderSystem>(*engine, device.get(), window.get());
+            render->SetScreenSize({1280, 720});
+            overlay = std::make_unique<ui::UiRenderOverlay>(*ui, *render);
+        } else {
+            render = std::make_unique<RenderSystem>(*engine, nullptr);
+        }
+
+        if (withAds) {
+            // The boot scene's orchestrator gathers consent, loads its ads and moves on to the menu
+            // within 5 s; the garage opens after that, as it would from the menu.
+            ASSERT_TRUE(engine->LoadSceneNow("Boot"));
+            Seconds(6);
+            ASSERT_NE(MobAdsNetwork::instance, nullptr);
+        }
+        ASSERT_TRUE(engine->LoadSceneNow("3_GarageSelection"));
+        Frames(1);
+        garage = engine->FindComponent<BikeSelection>();
+        ASSERT_NE(garage, nullptr);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.Step();
+            engine->Frame();
+        }
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+
+    void Tap(const std::string& name) {
+        Object* target = engine->Find(name);
+        ASSERT_NE(target, nullptr) << "no active object \"" << name << "\"";
+        const auto centre = ui->ScreenCentreOf(*target);
+        ASSERT_TRUE(centre.has_value()) << name << " has no place on the screen";
+        Object* cover = ui->CoveringElement(*target);
+        ASSERT_EQ(cover, nullptr) << name << " is covered by " << cover->Name();
+        ui->Injected().PointerDown(*centre, ui::UiSystem::kInjectedPointer);
+        ui->Injected().PointerUp(*centre, ui::UiSystem::kInjectedPointer);
+        Frames(1);
+    }
+
+    bool Active(const std::string& name) const { return engine->Find(name) != nullptr; }
+    bool Interactable(const std::string& name) const {
+        Object* o = engine->Find(name);
+        return o && o->GetComponent<ui::Button>()->IsInteractable();
+    }
+    int Coins() const { return store->GetInt("Coins"); }
+    // The one bike whose model is on the stand, or 0.
+    int ShownBike() const {
+        int shown = 0;
+        for (int i = 1; i <= 4; ++i)
+            if (Active("Bike " + std::to_string(i))) shown = shown ? -1 : i;
+        return shown;
+    }
+    std::string EventLog() const {
+        std::ifstream in(dir / "analytics.jsonl");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    bool Logged(const std::string& eventId) const {
+        return EventLog().find("\"event_id\":\"" + eventId + "\"") != std::string::npos;
+    }
+
+    pm::testing::TempDir dir;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<RenderDevice> device;
+    StepClock clock;
+    Settings settings;
+    Input input;
+    SilentMixer mixer;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<Application> app;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<GameServices> services;
+    std::unique_ptr<AudioListener> listener;
+    std::unique_ptr<SoundBank> sounds;
+    std::unique_ptr<ui::UiSystem> ui;
+    std::unique_ptr<RenderSystem> render;
+    std::unique_ptr<ui::UiRenderOverlay> overlay;
+    BikeSelection* garage = nullptr;
+};
+
+struct Opening {
+    const char* what;
+    std::vector<std::pair<std::string, int>> prefs;
+    int bike;  // GameManager::Bike when the garage opens
+    int shown;
+    bool selectShown;
+    bool leftArrow, rightArrow;
+    bool offerShown;  // the watch-ad button and the coin display
+};
+
+class GarageOpening : public GarageTest, public ::testing::WithParamInterface<Opening> {};
+
+TEST_P(GarageOpening, ShowsTheLastChosenBikeWithItsLockArrowsAndOffer) {
+    const Opening& c = GetParam();
+    Start({}, c.prefs, c.bike);
+    EXPECT_EQ(store->GetInt("lock1"), 1) << "bike 1 is always open";
+    EXPECT_EQ(ShownBike(), c.shown);
+    EXPECT_TRUE(Active("BikePanel " + std::to_string(c.shown)));
+    EXPECT_EQ(Active("Select"), c.selectShown);
+    EXPECT_EQ(Active("Lock " + std::to_string(c.shown)), !c.selectShown);
+    EXPECT_EQ(Interactable("BtnLeft"), c.leftArrow);
+    EXPECT_EQ(Interactable("BtnRight"), c.rightArrow);
+    EXPECT_EQ(Active("WatchAd"), c.offerShown);
+    EXPECT_EQ(Active("CoinsDisplay"), c.offerShown);
+    EXPECT_FALSE(GameManager::Instance().isFromMenu);
+    EXPECT_EQ(GameManager::Instance().activeScene, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GarageOpening,
+    ::testing::Values(Opening{"fresh install", {}, 1, 1, true, false, true, true},
+                      Opening{"reopened on a locked bike", {{"Coins", 50}}, 3, 3, false, true, true, true},
+                      Opening{"every bike bought",
+                              {{"lock1", 1}, {"lock2", 1}, {"lock3", 1}, {"lock4", 1}},
+                              4,
+                              4,
+                              true,
+                              true,
+                              false,
+                              false}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        return name;
+    });
+
+TEST_F(GarageTest, ArrowsStepThroughTheBikesAndStopAtOneAndFour) {
+    Start({});
+    const std::vector<std::pair<const char*, int>> taps = {
+        {"BtnLeft", 1}, {"BtnRight", 2}, {"BtnRight", 3}, {"BtnRight", 4}, {"BtnRight", 4},
+        {"BtnLeft", 3}, {"BtnLeft", 2},  {"BtnLeft", 1},  {"BtnLeft", 1},
+    };
+    for (const auto& [arrow, expected] : taps) {
+        Tap(arrow);
+        EXPECT_EQ(ShownBike(), expected) << "after " << arrow;
+        EXPECT_EQ(garage->bikeCounter, expected);
+        EXPECT_TRUE(Active("BikePanel " + std::to_string(expected)));
+        EXPECT_EQ(Interactable("BtnLeft"), expected > 1);
+        EXPECT_EQ(Interactable("BtnRight"), expected < 4);
+    }
+}
+
+struct Purchase {
+    int coins;
+    int bike;
+    bool bought;
+    int coinsAfter;
+};
+
+class GaragePurchase : public GarageTest, public ::testing::WithParamInterface<Purchase> {};
+
+TEST_P(GaragePurchase, TakesThePriceOnlyWhenTheBalanceCoversIt) {
+    const Purchase& c = GetParam();
+    Start({}, {{"Coins", c.coins}});
+    for (int i = 1; i < c.bike; ++i) Tap("BtnRight");
+    ASSERT_TRUE(Active("Lock " + std::to_string(c.bike)));
+    Tap("UnlockBike " + std::to_string(c.bike));
+    EXPECT_EQ(Active("SuccessPopup"), c.bought);
+    EXPECT_EQ(Active("NotEnoughCoinsPopup"), !c.bought);
+    EXPECT_EQ(Coins(), c.coinsAfter);
+    EXPECT_EQ(store->GetInt("lock" + std::to_string(c.bike)), c.bought ? 1 : 0);
+    EXPECT_EQ(Active("Select"), c.bought);
+    EXPECT_EQ(Active("Lock " + std::to_string(c.bike)), !c.bought);
+    Frames(1);
+    EXPECT_EQ(ui::UiSystem::ReadText(*engine->Find("CoinsText")), std::to_string(c.coinsAfter));
+
+    Tap("BtnOk");
+    EXPECT_FALSE(Active("SuccessPopup"));
+    EXPECT_FALSE(Active("NotEnoughCoinsPopup"));
+    Frames(1);
+    EXPECT_EQ(store->GetInt("Coins"), c.coinsAfter) << "the purchase is committed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Prices, GaragePurchase,
+                         ::testing::Values(Purchase{499, 2, false, 499}, Purchase{500, 2, true, 0},
+                                           Purchase{999, 3, false, 999}, Purchase{1250, 3, true, 250},
+                                           Purchase{1999, 4, false, 1999}, Purchase{2000, 4, true, 0}));
+
+TEST_F(GarageTest, StartOnALockedBikeStoresItAndDoesNothingElse) {
+    Start({}, {{"Coins", 300}});
+    Tap("BtnRight");
+    Tap("BtnRight");
+    Tap("BtnStart");
+    EXPECT_EQ(GameManager::Instance().Bike, 3);
+    Seconds(6);
+    EXPECT_FALSE(Active("Loading"));
+    EXPECT_FALSE(Active("LoadingAd"));
+    EXPECT_FALSE(garage->isOk);
+    EXPECT_FALSE(Logged("BikeSelection:BikeSelected:3"));
+    EXPECT_EQ(Coins(), 300);
+    EXPECT_EQ(store->GetInt("lock3"), 0);
+    EXPECT_EQ(engine->ActiveScene().Name(), "3_GarageSelection");
+}
+
+struct Departure {
+    const char* network;
+    const char* panel;  // the loading screen shown while the next scene waits
+};
+
+class GarageDeparture : public GarageTest, public ::testing::WithParamInterface<Departure> {};
+
+TEST_P(GarageDeparture, StartOnAnOpenBikeShowsALoadingScreenAndMovesOnAfterFiveSeconds) {
+    Start({}, {{"lock2", 1}}, 2);
+    app->SetInternetReachability(*ParseNetworkReachability(GetParam().network));
+    Tap("BtnStart");
+    EXPECT_TRUE(Active(GetParam().panel));
+    Seconds(4.9);
+    EXPECT_FALSE(garage->isOk);
+    EXPECT_FALSE(Logged("BikeSelection:BikeSelected:2"));
+    Seconds(0.3);
+    EXPECT_TRUE(garage->isOk);
+    EXPECT_TRUE(Logged("BikeSelection:BikeSelected:2"));
+    EXPECT_EQ(GameManager::Instance().Bike, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, GarageDeparture,
+                         ::testing::Values(Departure{"none", "Loading"}, Departure{"lan", "LoadingAd"}),
+                         [](const auto& info) { return std::string(info.param.network); });
+
+TEST_F(GarageTest, BackKeyActsAsTheBackButton) {
+    Start({});
+    ui->Injected().KeyDown(Key::Escape);
+    Frames(1);
+    ui->Injected().KeyUp(Key::Escape);
+    Frames(1);
+    EXPECT_TRUE(Active("Loading"));
+    Seconds(1.9);
+    EXPECT_FALSE(garage->isOk);
+    Seconds(0.2);
+    EXPECT_TRUE(garage->isOk);
+}
+
+TEST_F(GarageTest, SparksSwellForFourSecondsThenDieDown) {
+    Start({});
+    auto* sparks = engine->Find("Spark")->GetComponent<ParticleSystem>();
+    Seconds(3.5);
+    EXPECT_NEAR(sparks->emissionRate, 30.0f, 0.5f);
+    EXPECT_GT(sparks->ParticleCount(), 0u);
+    Seconds(3.5);  // 7 s: falling since 4 s
+    EXPECT_LT(sparks->emissionRate, 0.5f);
+    Seconds(4.0);  // 11 s: rising again
+    EXPECT_NEAR(sparks->emissionRate, 30.0f, 0.5f);
+}
+
+TEST_F(GarageTest, AFailedRewardPaysNothingAndShowsNoConnection) {
+    // No primary video and no secondary network: the orchestrator reports the failure at once.
+    Start({"ads.sim.rewarded.fill_rate=0", "ads.sim.secondary_supported=false"}, {{"Coins", 120}}, 1, true);
+    Tap("AdConfirmationPopup");
+    EXPECT_TRUE(Active("ConfirmationPopup"));
+    Tap("ShowRewardedAd");
+    Seconds(2);
+    EXPECT_FALSE(Active("ConfirmationPopup"));
+    EXPECT_TRUE(Active("NoInternetConnection"));
+    EXPECT_EQ(Coins(), 120);
+    EXPECT_TRUE(Logged("BikeSelection:RewardFailed:1"));
+    Tap("BtnNoAdOk");
+    EXPECT_FALSE(Active("NoInternetConnection"));
+}
+
+TEST_F(GarageTest, AWatchedRewardPaysTwoHundredCoins) {
+    Start({"ads.sim.rewarded.reward_after_s=1"}, {{"Coins", 120}}, 1, true);
+    Tap("AdConfirmationPopup");
+    Tap("ShowRewardedAd");
+    EXPECT_EQ(Coins(), 120) << "nothing is paid before the video is watched";
+    Seconds(1.5);
+    ASSERT_TRUE(services->TapOverlayControl("Close ad"));
+    Seconds(0.5);
+    EXPECT_EQ(Coins(), 320);
+    EXPECT_TRUE(Logged("BikeSelection:RewardGiven:1"));
+    EXPECT_FALSE(Active("ConfirmationPopup"));
+    EXPECT_FALSE(Active("NoInternetConnection"));
+
+    Tap("AdConfirmationPopup");
+    Tap("NoAd");
+    EXPECT_FALSE(Active("ConfirmationPopup"));
+    EXPECT_EQ(Coins(), 320);
+}
+
+// Mean brightness (0..1) of a rectangle of a capture; x and y in pixels from the top-left.
+float Brightness(const Texture& shot, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const glm::u8vec4 p = shot.GetPixel(x, y);
+            sum += (p.r + p.g + p.b) / (3.0 * 255.0);
+        }
+    return static_cast<float>(sum / ((x1 - x0) * (y1 - y0)));
+}
+
+// Pixels of a rectangle that differ between two captures by more than a few levels.
+int Changed(const Texture& a, const Texture& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const glm::ivec4 d = glm::abs(glm::ivec4(a.GetPixel(x, y)) - glm::ivec4(b.GetPixel(x, y)));
+            if (std::max({d.r, d.g, d.b}) > 12) ++n;
+        }
+    return n;
+}
+
+// The garage drawn at phone size: the bike on the stand left of its panel, and every pop-up over a
+// dimmed garage. Set PM_GARAGE_SHOTS to a folder to keep the pictures.
+TEST_F(GarageTest, DrawsTheBikeLeftOfItsPanelAndEachPopUpOverADimmedGarage) {
+    Start({}, {{"Coins", 499}}, 1, false, true);
+    const char* keep = std::getenv("PM_GARAGE_SHOTS");
+    auto shot = [&](const std::string& name) {
+        Frames(1);
+        auto picture = render->CaptureScreen();
+        if (keep && picture) WritePng(*picture, std::string(keep) + "/garage_" + name + ".png");
+        return picture;
+    };
+    Frames(20);
+    StandTurner* stand = engine->Find("Stand")->GetComponent<StandTurner>();
+    stand->SetEnabled(false);  // a still stand, so two captures differ only by what is shown
+    auto garageShot = shot("bike1");
+    ASSERT_NE(garageShot, nullptr);
+    ASSERT_EQ(garageShot->Width(), 1280);
+
+    // The bike stands in the left part of the screen, clear of the panel on the right.
+    engine->Find("Bike 1")->SetActive(false);
+    auto noBike = shot("stand_only");
+    engine->FindIncludingInactive("Bike 1")->SetActive(true);
+    const int bikeArea = Changed(*garageShot, *noBike, 100, 150, 620, 560);
+    EXPECT_GT(bikeArea, 20000) << "the bike covers a good part of the stand area";
+    EXPECT_EQ(Changed(*garageShot, *noBike, 760, 120, 1240, 560), 0) << "nothing of the bike behind the panel";
+
+    const float garageLeft = Brightness(*garageShot, 40, 200, 330, 600);
+    stand->SetEnabled(true);
+    Tap("BtnRight");
+    shot("bike2_locked");
+    Tap("UnlockBike 2");
+    auto poor = shot("not_enough_coins");
+    EXPECT_LT(Brightness(*poor, 40, 200, 330, 600), garageLeft * 0.6f) << "the pop-up's shade dims the garage";
+    Tap("BtnOk");
+    store->Set("Coins", 1000);
+    Tap("UnlockBike 2");
+    shot("success");
+    Tap("BtnOk");
+    shot("bike2_bought");
+    Tap("AdConfirmationPopup");
+    shot("confirmation");
+    Tap("ShowRewardedAd");  // no orchestrator runs here: the video fails
+    shot("no_connection");
+    Tap("BtnNoAdOk");
+    Tap("BtnStart");
+    Seconds(0.5);
+    shot("loading_ad");
+}
+
+}  // namespace
+}  // namespace pm::game
