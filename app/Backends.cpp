@@ -7,19 +7,6 @@
 #include "engine/platform/Settings.h"
 
 namespace pm::app {
-namespace {
-
-Reachability ToWebReachability(NetworkReachability network) {
-    switch (network) {
-        case NetworkReachability::None: return Reachability::None;
-        case NetworkReachability::Carrier: return Reachability::Carrier;
-        case NetworkReachability::LocalArea: return Reachability::LocalArea;
-    }
-    return Reachability::None;
-}
-
-}  // namespace
-
 Backends::Backends(Engine& engine, Application& application, const Settings& settings, BackendChoice choice)
     : engine_(engine) {
     if (choice.render) {
@@ -58,7 +45,7 @@ Backends::Backends(Engine& engine, Application& application, const Settings& set
     engine.Provide<game::SoundBank>(sounds_.get());
 
     web_ = std::make_unique<WebRequests>(
-        [&application] { return ToWebReachability(application.InternetReachability()); });
+        [&application] { return application.InternetReachability(); });
     engine.Provide<WebRequests>(web_.get());
     webSystem_ = engine.AddSystem(FramePhase::BeginFrame, [this] { web_->Poll(); });
 }

@@ -2,6 +2,7 @@
 #include "engine/net/Picture.h"
 #include "engine/net/PictureDecodeQueue.h"
 #include "engine/object/AsyncOperation.h"
+#include "engine/platform/Application.h"
 
 #include <chrono>
 #include <cstddef>
@@ -15,8 +16,8 @@
 
 namespace pm {
 
-// What the device can reach: nothing, a phone network, or a local network (Wi-Fi, a cable).
-enum class Reachability { None, Carrier, LocalArea };
+// What the device can reach: the application facility's own answer.
+using Reachability = NetworkReachability;
 using ReachabilityProvider = std::function<Reachability()>;
 
 // Every limit a request works under, in one place. The defaults suit the game's downloads (a short
