@@ -177,12 +177,12 @@ void BuildCameraAndLights(Engine& engine) {
 void BuildSparks(Engine& engine, BikeSelection& garage) {
     Object& spark = engine.CreateObject("Spark");
     spark.GetTransform().SetPosition({-0.95f, 0.2f, -1.25f});
-    spark.GetTransform().SetEulerAngles({-50.0f, -70.0f, 0});
+    spark.GetTransform().SetEulerAngles({-55.0f, 35.0f, 0});
     auto& sparks = spark.AddComponent<ParticleSystem>();
     sparks.emissionRate = 0;
     sparks.startLifetime = 0.7f;
     sparks.startSpeed = 3.2f;
-    sparks.startSize = 0.11f;
+    sparks.startSize = 0.13f;
     sparks.endSize = 0.03f;
     sparks.startColor = {1.0f, 0.9f, 0.5f, 1};
     sparks.endColor = {1.0f, 0.35f, 0.05f, 0};
