@@ -35,7 +35,9 @@ void ServerIconAD::OnCreated() {
         // The scene that holds this copy was opened again: its placements are the ones on screen now.
         for (std::size_t i = 0; i < iconsPlacements.size(); ++i)
             if (iconsPlacements[i]) serverAdInstance->iconsPlacements[i] = iconsPlacements[i];
-        GetEngine().DestroyImmediate(GetObject());
+        // Marked now: handles to it test false at once and it gets no further hook. The engine cannot yet
+        // free an object from inside that object's own hooks, so the memory goes at the end of the frame.
+        GetEngine().Destroy(GetObject());
         return;
     }
     serverAdInstance = this;

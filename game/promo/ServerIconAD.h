@@ -20,7 +20,7 @@ namespace pm::game {
 
 // The one cross-promotion fetcher: it downloads the list once per run, then every record's picture,
 // and lives across scene loads. The icon placements poll it (TSIconAds). A later copy (the menu's
-// scene opened again) hands its placements to the live fetcher and destroys itself at once.
+// scene opened again) hands its placements to the live fetcher and is destroyed at once.
 class ServerIconAD : public Behaviour {
 public:
     std::vector<IconAd> fetchedAds;
