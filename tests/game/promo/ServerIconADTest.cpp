@@ -104,14 +104,18 @@ TEST_F(ServerIconADTest, AFailingListIsAskedForAgainAfterTheGrowingWaitNotAtOnce
     while (GameTime() < 6.5) {
         const int before = listHits;
         Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Game time stands still while a request is in flight, so a slow machine cannot stretch the gaps.
+        while (web.InFlight() > 0) {
+            web.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         if (listHits > before) hitAt.push_back(GameTime());
     }
     // Requests near 0, 1, 3 and 6 s: each after a wait of 1, 2 and 3 s from the previous answer.
     ASSERT_EQ(hitAt.size(), 4u) << "hits: " << listHits;
     for (std::size_t i = 1; i < hitAt.size(); ++i) {
         EXPECT_GE(hitAt[i] - hitAt[i - 1], static_cast<double>(i)) << i;
-        EXPECT_LT(hitAt[i] - hitAt[i - 1], static_cast<double>(i) + 0.5) << i;
+        EXPECT_LT(hitAt[i] - hitAt[i - 1], static_cast<double>(i) + 0.1) << i;
     }
     EXPECT_FALSE(fetcher.adsFetched);
     EXPECT_TRUE(Logged("asking again in 1 s"));
