@@ -57,13 +57,16 @@ Grid BuildGrid(Object& canvas, LevelSelection& controller, bool snow) {
             Object& face = tile.GetObject();
             Label(face, "Caption", "LEVEL", {0, 120}, {340, 70}, 46, colour::kTextDim);
             Label(face, "Number", std::to_string(level), {0, -20}, {340, 200}, 170);
-            outlines[static_cast<size_t>(level - 1)] = &Outline(face, kTileSize, 1.2f);
-            // Drawn over the tile and its outline, and no target of touches: a locked tile still
+            // Drawn over the tile, and no target of touches: a locked tile still
             // takes its tap (it highlights but does not start).
-            Object& lock = FullScreen(face, "Lock", {0.05f, 0.05f, 0.08f, 0.62f});
-            lock.GetComponent<ui::Image>()->raycastTarget = false;
+            Object& lock = FullScreen(face, "Lock", {0.06f, 0.06f, 0.09f, 0.82f});
+            auto& shade = *lock.GetComponent<ui::Image>();
+            shade.sprite = SpriteOf(RoundedRectBitmap(static_cast<int>(kTileSize.x * 2 / 3), static_cast<int>(kTileSize.y * 2 / 3), 20, 0));
+            shade.raycastTarget = false;
             Picture(lock, "Padlock", IconSprite(Icon::Lock), {0, -10}, {170, 170}, colour::kTextDim);
             locks[static_cast<size_t>(level - 1)] = &lock;
+            // The highlight goes over the lock: a locked level shows that it was tapped.
+            outlines[static_cast<size_t>(level - 1)] = &Outline(face, kTileSize, 1.2f);
         }
     }
 

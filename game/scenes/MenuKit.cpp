@@ -149,12 +149,14 @@ float IconDistance(Icon icon, vec2 p) {
         case Icon::VibrationOff: return Slashed(p, Phone(p));
         case Icon::Spinner: return Arc(p, 0.7f, 0.12f, 0, 1.5f * kPi);
         case Icon::Bike: {
-            float d = Union(Arc(p - vec2(-0.5f, -0.3f), 0.28f, 0.06f, 0, 2 * kPi), Arc(p - vec2(0.5f, -0.3f), 0.28f, 0.06f, 0, 2 * kPi));
-            d = Union(d, Segment(p, {-0.5f, -0.3f}, {-0.05f, 0.12f}, 0.07f));
-            d = Union(d, Segment(p, {-0.05f, 0.12f}, {0.5f, -0.3f}, 0.07f));
-            d = Union(d, Segment(p, {-0.05f, 0.12f}, {0.32f, 0.45f}, 0.07f));
-            d = Union(d, Segment(p, {0.32f, 0.45f}, {0.52f, 0.42f}, 0.07f));
-            return Union(d, Segment(p, {-0.35f, 0.2f}, {0.1f, 0.2f}, 0.09f));
+            // A motocross bike seen from the side: knobbly wheels, a tank and seat, forks and bars.
+            float d = Union(Arc(p - vec2(-0.52f, -0.32f), 0.27f, 0.09f, 0, 2 * kPi), Arc(p - vec2(0.55f, -0.32f), 0.27f, 0.09f, 0, 2 * kPi));
+            d = Union(d, Circle(p, {-0.52f, -0.32f}, 0.06f));
+            d = Union(d, Circle(p, {0.55f, -0.32f}, 0.06f));
+            d = Union(d, Polygon(p, {{-0.62f, 0.12f}, {-0.1f, 0.1f}, {0.28f, 0.3f}, {0.3f, 0.12f}, {0.02f, -0.18f}, {-0.3f, -0.2f}}));
+            d = Union(d, Segment(p, {-0.52f, -0.32f}, {-0.15f, -0.05f}, 0.06f));
+            d = Union(d, Segment(p, {0.55f, -0.32f}, {0.3f, 0.42f}, 0.06f));
+            return Union(d, Segment(p, {0.22f, 0.5f}, {0.44f, 0.46f}, 0.06f));
         }
         case Icon::Snowflake: {
             float d = 1e9f;
@@ -314,7 +316,7 @@ Object& Backdrop(Object& canvas) {
     skyImage.raycastTarget = false;
 
     Object& sun = Child(sky, "Sun");
-    sun.AddComponent<ui::RectTransform>().Anchors({0.5f, 0}, {0.5f, 0}).At({380, 330}).Size({300, 300});
+    sun.AddComponent<ui::RectTransform>().Anchors({0.5f, 0}, {0.5f, 0}).At({690, 300}).Size({260, 260});
     auto& sunImage = sun.AddComponent<ui::Image>();
     sunImage.sprite = SpriteOf(Paint(128, 128, [](vec2 p) { return Circle(p, {0, 0}, 0.95f); }, 2.0f / 128));
     sunImage.color = {1.0f, 0.86f, 0.55f, 0.9f};
@@ -427,9 +429,9 @@ ui::Image& Outline(Object& card, glm::vec2 size, float fillSeconds, ui::Color c)
     const glm::ivec2 px = glm::ivec2(ringSize * kArtScale);
     ui::Image& ring = Picture(card, "Outline", SpriteOf(RingBitmap(px.x, px.y, 40 * kArtScale, 12 * kArtScale)), {0, 0},
                               ringSize, c);
-    ring.fillMethod = ui::FillMethod::Radial360;
-    ring.fillOrigin = ui::FillOrigin::Top;
-    ring.fillClockwise = true;
+    // Swept from the left: the UI draws horizontal fills as exact quads.
+    ring.fillMethod = ui::FillMethod::Horizontal;
+    ring.fillOrigin = ui::FillOrigin::Left;
     ring.fillAmount = 0;
     auto& animator = ring.GetObject().AddComponent<anim::Animator>();
     auto idle = std::make_shared<anim::AnimationClip>();

@@ -42,7 +42,7 @@ inline constexpr ui::Color kSecondary{0.22f, 0.50f, 0.85f, 1};
 inline constexpr ui::Color kDanger{0.85f, 0.22f, 0.20f, 1};
 inline constexpr ui::Color kNeutral{0.36f, 0.38f, 0.45f, 1};
 inline constexpr ui::Color kDirt{0.55f, 0.34f, 0.16f, 1};
-inline constexpr ui::Color kSnow{0.55f, 0.78f, 0.95f, 1};
+inline constexpr ui::Color kSnow{0.27f, 0.52f, 0.78f, 1};
 inline constexpr ui::Color kText{1, 1, 1, 1};
 inline constexpr ui::Color kTextDim{0.78f, 0.80f, 0.86f, 1};
 inline constexpr ui::Color kShade{0, 0, 0, 0.72f};           // behind dialogs: dims and catches touches
@@ -91,7 +91,7 @@ ui::Button& TextButton(Object& parent, const std::string& name, const std::strin
 ui::Button& IconButton(Object& parent, const std::string& name, Icon icon, glm::vec2 at, float diameter,
                        ui::Color colour = colour::kSecondary);
 
-// A highlight ring around a card of `size`, drawn over it and filled clockwise from the top, with an
+// A highlight ring around a card of `size`, drawn over it and filled from the left, with an
 // animator of two states: "Idle" (empty) and "Filling" (empty to full over `fillSeconds`). No target
 // of touches.
 ui::Image& Outline(Object& card, glm::vec2 size, float fillSeconds, ui::Color colour = colour::kPanelBorder);
