@@ -178,8 +178,12 @@ TEST_F(UiFixture, WrappedTextStaysInsideItsRectangleForEveryAlignment) {
             EXPECT_LE(ink.max.x, box.max.x + slack);
             EXPECT_LE(ink.max.y, box.max.y + slack);
             int column = a % 3;
-            if (column == 0) EXPECT_LT(ink.min.x, box.min.x + 10);
-            if (column == 2) EXPECT_GT(ink.max.x, box.max.x - 10);
+            if (column == 0) {
+                EXPECT_LT(ink.min.x, box.min.x + 10);
+            }
+            if (column == 2) {
+                EXPECT_GT(ink.max.x, box.max.x - 10);
+            }
         }
     }
     text.wrap = false;
