@@ -169,7 +169,9 @@ void Engine::RunCreatedAndEnabled(Behaviour& b) {
         b.created_ = true;
         b.createdFrame_ = time_.FrameCount();
         pendingStart_.emplace_back(&b);
+        const Watch self = WatchOf(b);
         b.OnCreated();
+        if (!StillThere(self)) return;  // destroyed at once by its own hook
     }
     if (b.enabled_ && !b.live_ && !b.marked_ && b.GetObject().activeInHierarchy_) {
         b.live_ = true;
@@ -178,22 +180,23 @@ void Engine::RunCreatedAndEnabled(Behaviour& b) {
 }
 
 void Engine::RunHooksForTree(Object& root) {
-    Ref<Object> self(&root);
-    if (!root.activeInHierarchy_) return;
-    // Index walks: a hook may add components or children while we walk.
-    for (size_t i = 0; i < root.components_.size(); ++i) {
-        if (!self || !root.activeInHierarchy_) return;
+    const Watch self = WatchOf(root);
+    // Index walks: a hook may add components or children, or destroy the object, while we walk.
+    for (size_t i = 0; StillThere(self) && i < root.components_.size(); ++i) {
+        if (!root.activeInHierarchy_ || root.marked_) return;
         if (auto* b = dynamic_cast<Behaviour*>(root.components_[i].get())) RunCreatedAndEnabled(*b);
     }
+    if (!StillThere(self) || !root.activeInHierarchy_ || root.marked_) return;
     std::vector<Ref<Object>> children;
     for (Transform* child : root.transform_->children_) children.emplace_back(&child->GetObject());
     for (auto& child : children)
-        if (Object* c = child.Get(); c && self && root.activeInHierarchy_) RunHooksForTree(*c);
+        if (Object* c = child.Get(); c && StillThere(self) && root.activeInHierarchy_) RunHooksForTree(*c);
 }
 
 void Engine::RunDisableForTree(Object& root) {
-    if (root.activeInHierarchy_) return;
-    for (size_t i = 0; i < root.components_.size(); ++i) {
+    const Watch self = WatchOf(root);
+    for (size_t i = 0; StillThere(self) && i < root.components_.size(); ++i) {
+        if (root.activeInHierarchy_) return;
         auto* b = dynamic_cast<Behaviour*>(root.components_[i].get());
         if (!b) continue;
         b->StopAllRoutines();  // deactivation ends routines; disabling alone does not
@@ -202,6 +205,7 @@ void Engine::RunDisableForTree(Object& root) {
             b->OnDisabled();
         }
     }
+    if (!StillThere(self)) return;
     std::vector<Ref<Object>> children;
     for (Transform* child : root.transform_->children_) children.emplace_back(&child->GetObject());
     for (auto& child : children)
@@ -228,7 +232,7 @@ void Engine::Mark(Object& object) {
 void Engine::Destroy(Object& object) {
     if (object.marked_) return;
     Mark(object);
-    pendingComponentDestroy_.push_back(object.transform_);  // the transform stands for its object
+    pendingComponentDestroy_.push_back(WatchOf(*object.transform_));
 }
 
 void Engine::Destroy(Component& component) {
@@ -238,10 +242,11 @@ void Engine::Destroy(Component& component) {
     }
     if (component.marked_) return;
     component.marked_ = true;
-    pendingComponentDestroy_.push_back(&component);
+    pendingComponentDestroy_.push_back(WatchOf(component));
 }
 
 void Engine::DestroyImmediate(Object& object) {
+    if (object.destroying_) return;
     Mark(object);
     DestroyNow(object);
 }
@@ -256,8 +261,10 @@ void Engine::DisableForDestruction(Behaviour& b) {
 
 void Engine::DestroyNow(Object& object) {
     // Disabled hooks first, over the whole subtree, then destroyed hooks, then the memory.
+    if (object.destroying_) return;
     std::vector<Object*> subtree;
     std::function<void(Object&)> collect = [&](Object& o) {
+        o.destroying_ = true;
         subtree.push_back(&o);
         for (Transform* child : o.transform_->children_) collect(child->GetObject());
     };
@@ -295,7 +302,9 @@ void Engine::FlushDestroyed() {
     while (!pendingComponentDestroy_.empty()) {
         auto batch = std::move(pendingComponentDestroy_);
         pendingComponentDestroy_.clear();
-        for (Component* c : batch) {
+        for (Watch watch : batch) {
+            auto* c = static_cast<Component*>(Lookup(watch.slot, watch.generation));
+            if (!c) continue;  // already gone: destroyed at once since it was marked
             if (auto* t = dynamic_cast<Transform*>(c)) {
                 DestroyNow(t->GetObject());
                 continue;
@@ -510,8 +519,10 @@ void Engine::Shutdown() {
         if (Behaviour* b = behaviours_[i]; b && b->live_ && !b->marked_) b->OnApplicationQuit();
     shutDown_ = true;
     for (Scene* scene : {activeScene_.get(), survivors_.get()}) {
-        auto roots = scene->roots_;
-        for (Object* root : roots) DestroyImmediate(*root);
+        std::vector<Watch> roots;
+        for (Object* root : scene->roots_) roots.push_back(WatchOf(*root));
+        for (Watch root : roots)
+            if (Handled* h = Lookup(root.slot, root.generation)) DestroyImmediate(static_cast<Object&>(*h));
     }
     FlushDestroyed();
     RunSystems(FramePhase::Commit);  // writes made while quitting land before the process ends
@@ -574,10 +585,14 @@ std::unique_ptr<Scene> Engine::Build(const SceneTable::Entry& entry) {
 
 void Engine::SwitchTo(std::unique_ptr<Scene> scene) {
     // The old scene goes first: its objects get their disabled and destroyed hooks.
-    auto roots = activeScene_->roots_;
-    for (Object* root : roots)
-        if (!root->marked_) Mark(*root);
-    for (Object* root : roots) DestroyNow(*root);
+    std::vector<Watch> roots;
+    for (Object* root : activeScene_->roots_) {
+        Mark(*root);
+        roots.push_back(WatchOf(*root));
+    }
+    // A destroyed hook may destroy another root at once: look each up again.
+    for (Watch root : roots)
+        if (Handled* h = Lookup(root.slot, root.generation)) DestroyNow(static_cast<Object&>(*h));
     FlushDestroyed();
 
     activeScene_ = std::move(scene);

@@ -146,6 +146,14 @@ private:
         int framesSeen = 0;                // ends of frames since an asynchronous load was asked for
     };
 
+    // A handle that, unlike Ref, still answers for a marked target: "is this memory still there?"
+    // after a hook that may have destroyed something at once.
+    struct Watch {
+        uint32_t slot = 0, generation = 0;
+    };
+    static Watch WatchOf(const Handled& h) { return {h.slot_, h.generation_}; }
+    bool StillThere(Watch w) const { return Lookup(w.slot, w.generation) != nullptr; }
+
     static std::unique_ptr<Scene> MakeScene(std::string name, int buildIndex);
     void Register(Handled& h);
     void Unregister(Handled& h);
@@ -184,7 +192,7 @@ private:
     uint64_t nextCreationOrder_ = 1;
     std::vector<Behaviour*> behaviours_;  // creation order, which is also update order
     std::vector<Ref<Behaviour>> pendingStart_;
-    std::vector<Component*> pendingComponentDestroy_;
+    std::vector<Watch> pendingComponentDestroy_;  // a transform stands for its object
     std::vector<DelayedCall> delayedCalls_;
     uint64_t nextDelayedCallId_ = 1;
 

@@ -82,6 +82,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set by the engine once the object is placed in a loaded scene
+    bool destroying_ = false;         // its destroyed hooks are running: destroying it again does nothing
     Scene* scene_ = nullptr;
     uint64_t creationOrder_ = 0;
     Transform* transform_ = nullptr;

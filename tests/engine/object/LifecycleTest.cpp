@@ -134,6 +134,38 @@ TEST_F(Lifecycle, DestructionTakesEffectAtTheEndOfTheFrameAndStaleHandlesNeverRe
     EXPECT_NE(objectRef.Get(), &newcomer);
 }
 
+TEST_F(Lifecycle, HooksThatDestroyTheirObjectAtOnceEndTheWalkSafely) {
+    // Each case destroys the object from inside one of its hooks, at once; ASan checks the engine
+    // never touches the freed object afterwards.
+    Object& first = engine.CreateObject("first");
+    first.SetActive(false);
+    AddRecorder(first, "a").onCreated = [&](Recorder& self) { engine.DestroyImmediate(self.GetObject()); };
+    AddRecorder(first, "b");
+    first.SetActive(true);
+    EXPECT_EQ(engine.FindIncludingInactive("first"), nullptr);
+
+    Object& second = engine.CreateObject("second");
+    Object& child = engine.CreateObject("child", &second.GetTransform());
+    struct Disabler : Behaviour {
+        Engine* engine;
+        explicit Disabler(Engine* e) : engine(e) {}
+        void OnDisabled() override { engine->DestroyImmediate(GetObject().GetTransform().Root().GetObject()); }
+    };
+    child.AddComponent<Disabler>(&engine);
+    AddRecorder(child, "after");
+    second.SetActive(false);
+    EXPECT_EQ(engine.FindIncludingInactive("second"), nullptr);
+
+    Object& third = engine.CreateObject("third");
+    AddRecorder(third, "third");
+    engine.Destroy(third);
+    engine.DestroyImmediate(third);  // marked, then destroyed at once before the frame ends
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("a:created", "a:disabled", "a:destroyed",  // "b" is never created
+                                           "after:created", "after:enabled", "after:disabled", "after:destroyed",
+                                           "third:created", "third:enabled", "third:disabled", "third:destroyed"));
+}
+
 TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
     Object& o = engine.CreateObject("o");
     Recorder& r = AddRecorder(o, "r");
