@@ -8,20 +8,13 @@
 
 namespace pm::app {
 Backends::Backends(Engine& engine, Application& application, const Settings& settings, BackendChoice choice)
-    : engine_(engine) {
-    if (choice.render) {
-        WindowOptions options;
-        options.headless = choice.headless;
-        options.width = static_cast<int>(settings.GetInt("window.width"));
-        options.height = static_cast<int>(settings.GetInt("window.height"));
-        options.vsync = !choice.headless;
-        window_ = std::make_unique<Window>(options);
-        device_ = std::make_unique<RenderDevice>();
-    }
-    // Offscreen runs draw into the render system's own frame; only a real window is shown.
+    : choice_(choice), engine_(engine) {
+    offscreenSize_ = {static_cast<int>(settings.GetInt("window.width")), static_cast<int>(settings.GetInt("window.height"))};
+    if (!choice.headless) OpenWindow(false);
+    // Offscreen runs draw into the render system's own frame, when asked; only a real window is shown.
     render_ = std::make_unique<RenderSystem>(engine, device_.get(), choice.headless ? nullptr : window_.get());
     render_->SetDrawOnDemand(choice.headless);
-    if (window_) render_->SetScreenSize(window_->DrawableSize());
+    render_->SetScreenSize(window_ ? window_->DrawableSize() : offscreenSize_);
     render_->SetQuality(RenderQualityFor(application.QualityLevel()));
 
     input_ = std::make_unique<Input>();
@@ -48,6 +41,29 @@ Backends::Backends(Engine& engine, Application& application, const Settings& set
         [&application] { return application.InternetReachability(); });
     engine.Provide<WebRequests>(web_.get());
     webSystem_ = engine.AddSystem(FramePhase::BeginFrame, [this] { web_->Poll(); });
+}
+
+void Backends::OpenWindow(bool headless) {
+    WindowOptions options;
+    options.headless = headless;
+    options.width = offscreenSize_.x;
+    options.height = offscreenSize_.y;
+    options.vsync = !headless;
+    window_ = std::make_unique<Window>(options);
+    device_ = std::make_unique<RenderDevice>();
+}
+
+std::shared_ptr<Texture> Backends::CaptureScreen() {
+    if (!device_ && choice_.headless && choice_.render) {
+        try {
+            OpenWindow(true);
+            render_->AttachDevice(device_.get());
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+            return nullptr;
+        }
+    }
+    return render_->CaptureScreen();
 }
 
 Backends::~Backends() {

@@ -22,8 +22,8 @@ class Settings;
 namespace pm::app {
 
 // How the game meets the machine: window and input, rendering, audio and the web. Play opens a real
-// window; a headless run renders offscreen on the software renderer (for screenshots) or, with
-// render.headless = none, not at all.
+// window; a headless run opens an offscreen GL context on the software renderer only when its first
+// screenshot asks (or, with render.headless = none, never).
 struct BackendChoice {
     bool headless = false;
     bool render = true;  // false: the null renderer (nothing drawn, no GL)
@@ -49,8 +49,14 @@ public:
     bool PumpEvents();
     // The OS pauses or resumes the app: no frames run, and the audio device goes quiet meanwhile.
     void SetApplicationPaused(bool paused);
+    // The screen as it is now, top row first; null (after an error line) when nothing can be drawn.
+    std::shared_ptr<Texture> CaptureScreen();
 
 private:
+    void OpenWindow(bool headless);
+
+    BackendChoice choice_;
+    glm::ivec2 offscreenSize_{1280, 720};
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<RenderSystem> render_;

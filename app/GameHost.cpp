@@ -17,6 +17,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/store/Store.h"
+#include "game/ads/OverlayAdPresenter.h"
 #include "game/core/Prefs.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameServices.h"
@@ -139,7 +140,8 @@ int RunGame(const LaunchOptions& options) {
         return kExitFailed;
     }
     game::BindPrefs(store.get());
-    auto services = std::make_unique<game::GameServices>(engine, settings, *store, application);
+    auto services = std::make_unique<game::GameServices>(engine, settings, *store, application,
+                                                         std::make_unique<game::OverlayAdPresenter>(backends->Ui()));
 
     std::unique_ptr<ScriptPlayer> player;
     if (script)

@@ -199,8 +199,8 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
             return Check(*text == step.text, fmt::format("it shows \"{}\"", *text));
         }
         case Verb::Screenshot: {
-            std::shared_ptr<Texture> screen = host_.backends.Render().CaptureScreen();
-            if (!screen) return {Outcome::Failed, "nothing is drawn in this run (render.headless = none)"};
+            std::shared_ptr<Texture> screen = host_.backends.CaptureScreen();
+            if (!screen) return {Outcome::Failed, "nothing can be drawn in this run (see the error log)"};
             try {
                 WritePng(*screen, step.name);
             } catch (const std::exception& e) {

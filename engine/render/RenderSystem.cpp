@@ -98,6 +98,12 @@ void RenderSystem::SetQuality(const RenderQuality& q) {
     sceneTarget_.reset();  // rebuilt at the new scale and sample count
 }
 
+void RenderSystem::AttachDevice(RenderDevice* device) {
+    device_ = device;
+    frameTarget_.reset();
+    sceneTarget_.reset();
+}
+
 void RenderSystem::SetScreenSize(glm::ivec2 size) { screenSize_ = glm::max(size, glm::ivec2(1)); }
 
 int RenderSystem::AddOverlay(int order, Overlay overlay) {

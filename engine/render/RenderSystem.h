@@ -62,6 +62,8 @@ public:
     void SetQuality(const RenderQuality& quality);
     const RenderQuality& Quality() const { return quality_; }
     RenderDevice* Device() const { return device_; }
+    // Starts drawing with a device made later (a headless run's first screenshot); null stops.
+    void AttachDevice(RenderDevice* device);
 
     // Pixels of the screen: the window's drawable size, or what was set for a windowless run.
     glm::ivec2 ScreenSize() const { return screenSize_; }

@@ -8,6 +8,7 @@
 set -u
 exe=$(realpath "$1")
 script=$(realpath "$2")
+mkdir -p "${PM_TEST_TMP:-/tmp}"
 dir=$(mktemp -d "${PM_TEST_TMP:-/tmp}/script-XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Settings.h"
+#include "tests/support/SettingsDocs.h"
 #include "tests/support/TempDir.h"
 
 namespace pm {
@@ -133,25 +134,10 @@ TEST_F(SettingsTest, RegistrationMistakesAndWrongGettersAreProgrammingErrors) {
     EXPECT_THROW(settings.GetInt("no.such"), std::logic_error);
 }
 
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// docs/settings.md carries the table rendered from the registry, so it can never go stale.
 TEST(SettingsDocs, TheEngineTableListsExactlyTheRegisteredKeysWithTheirDefaults) {
     Settings settings;
     RegisterEngineSettings(settings);
-    const std::string docs = ReadText(std::filesystem::path(PM_SOURCE_DIR) / "docs" / "settings.md");
-    const std::string begin = "<!-- engine keys: begin -->\n";
-    const std::string end = "<!-- engine keys: end -->";
-    const auto from = docs.find(begin);
-    const auto to = docs.find(end);
-    ASSERT_NE(from, std::string::npos) << "docs/settings.md lacks the marker " << begin;
-    ASSERT_NE(to, std::string::npos) << "docs/settings.md lacks the marker " << end;
-    EXPECT_EQ(docs.substr(from + begin.size(), to - from - begin.size()), settings.RenderTable())
-        << "paste this table between the markers of docs/settings.md:\n"
-        << settings.RenderTable();
+    EXPECT_TRUE(testing::DocumentedTableMatches(settings, "engine"));
 }
 
 }  // namespace
