@@ -206,11 +206,15 @@ void OverlayAdPresenter::BuildFullScreen(Object& overlay) {
     OnClick(card, [](ads::AdControls& c) { c.PressAdCreative(); });
     Object& bars = Element(card, "Test bars", {0.5f, 1}, {0, -40}, {1200, 150});
     Picture(bars, art_->bars, kWhite, false);
-    caption_ = &art_->Label(card, "Caption", "", {0, 10}, {1180, 190}, 64, kWhite);
+    caption_ = &art_->Label(card, "Caption", "", {0, 40}, {1200, 160}, 56, kWhite);
     caption_->effect = ui::TextEffect::Outline;
     caption_->effectColor = {0, 0, 0, 0.9f};
     caption_->effectDistance = {3, 3};
-    details_ = &art_->Label(card, "Details", "", {0, -170}, {1180, 110}, 36, kDim);
+    details_ = &art_->Label(card, "Details", "", {0, -90}, {1180, 100}, 34, kDim);
+    // A call to action like a real creative's; the card under it takes the press.
+    Object& action = Element(card, "Action", {0.5f, 0}, {0, 50}, {420, 100});
+    Picture(action, art_->button, kConsent, false);
+    art_->Label(Stretched(action, "Label"), "Learn more", 44, kWhite);
 
     Object& countdown = Element(root, kCountdown, {0, 1}, {48, -40}, {420, 84});
     Picture(countdown, art_->pill, kCloseButton, false);
