@@ -101,7 +101,7 @@ ads::FormatSimulation& FormatOf(ads::AdSimulation& sim, int index) {
 
 }  // namespace
 
-void RegisterGameSettings(Settings& settings) {
+void RegisterAdSettings(Settings& settings) {
     using K = SettingKey;
     const ads::AdSimulation sim;
     settings.Register(K::String("ads.package_name", "", {},
@@ -153,6 +153,10 @@ void RegisterGameSettings(Settings& settings) {
     ads::AdSimulation defaults;
     for (int i = 0; i < static_cast<int>(std::size(kFormats)); ++i)
         RegisterFormat(settings, kFormats[i], FormatOf(defaults, i));
+}
+
+void RegisterGameSettings(Settings& settings) {
+    RegisterAdSettings(settings);
     RegisterPromoSettings(settings);
 }
 

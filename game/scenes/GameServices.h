@@ -20,6 +20,8 @@ namespace pm::game {
 // The game's setting keys (ads, consent, the ad simulation), registered beside the engine's before
 // the settings file is read.
 void RegisterGameSettings(Settings& settings);
+// The ad, consent and ad-simulation keys alone.
+void RegisterAdSettings(Settings& settings);
 // The ad simulation the settings ask for.
 ads::AdSimulation AdSimulationFrom(const Settings& settings);
 

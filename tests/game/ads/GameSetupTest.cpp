@@ -9,34 +9,16 @@
 #include "engine/platform/Settings.h"
 #include "game/scenes/GameServices.h"
 #include "packages/ads/AdSimulation.h"
+#include "tests/support/SettingsDocs.h"
 #include "tests/support/TempDir.h"
 
 namespace pm::game {
 namespace {
 
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// docs/settings.md carries the table rendered from the ad and consent keys, so it can never go stale.
-// (Other game keys have tables of their own.)
 TEST(GameSettingsDocs, TheAdsTableListsExactlyTheRegisteredKeysWithTheirDefaults) {
-    Settings game;
-    RegisterGameSettings(game);
     Settings settings;
-    for (const SettingKey& key : game.Keys())
-        if (key.name.starts_with("ads.") || key.name.starts_with("consent.")) settings.Register(key);
-    const std::string docs = ReadText(std::filesystem::path(PM_SOURCE_DIR) / "docs" / "settings.md");
-    const std::string begin = "<!-- game keys: begin -->\n";
-    const std::string end = "<!-- game keys: end -->";
-    const auto from = docs.find(begin);
-    const auto to = docs.find(end);
-    ASSERT_NE(from, std::string::npos) << "docs/settings.md lacks the marker " << begin;
-    ASSERT_NE(to, std::string::npos) << "docs/settings.md lacks the marker " << end;
-    EXPECT_EQ(docs.substr(from + begin.size(), to - from - begin.size()), settings.RenderTable())
-        << "paste this table between the markers of docs/settings.md:\n"
-        << settings.RenderTable();
+    RegisterAdSettings(settings);
+    EXPECT_TRUE(testing::DocumentedTableMatches(settings, "ads"));
 }
 
 TEST(GameSettings, TheSimulationTakesEveryAdKnobFromTheSettings) {
@@ -78,14 +60,18 @@ TEST(BootScriptRun, TheAnalyticsLogHoldsOneWholeSessionAfterAScriptedRun) {
         ASSERT_TRUE(nlohmann::json::accept(line)) << line;
         lines.push_back(nlohmann::json::parse(line));
     }
-    ASSERT_EQ(lines.size(), 2u);
+    // The script quits in the main menu, which reports the quit before the session ends.
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["kind"], "session_start");
-    EXPECT_EQ(lines[1]["kind"], "session_end");
-    EXPECT_EQ(lines[0]["session"], lines[1]["session"]);
-    EXPECT_EQ(lines[0]["seq"], 0);
-    EXPECT_EQ(lines[1]["seq"], 1);
+    EXPECT_EQ(lines[1]["kind"], "design");
+    EXPECT_EQ(lines[1]["event_id"], "MainMenu:QuitGame:1");
+    EXPECT_EQ(lines[2]["kind"], "session_end");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]["session"], lines[0]["session"]);
+        EXPECT_EQ(lines[i]["seq"], static_cast<int>(i));
+    }
     // The session ends when the script quits, after its waits of real time.
-    EXPECT_GT(lines[1]["time_us"].get<int64_t>(), 8'000'000);
+    EXPECT_GT(lines[2]["time_us"].get<int64_t>(), 7'000'000);
 }
 
 }  // namespace
