@@ -106,7 +106,7 @@ void BuildLevelSelectionScene(Engine& engine) {
     controller.levels = {dirt.root, snow.root};
     controller.levelsDirt = dirt.view;
     controller.levelSnow = snow.view;
-    Bind(IconButton(canvas, "BtnBack", Icon::Back, {-840, 420}, 130), controller, &LevelSelection::BtnBack);
+    Bind(IconButton(Anchor(canvas, "TopLeft", {0, 1}), "BtnBack", Icon::Back, {120, -120}, 130), controller, &LevelSelection::BtnBack);
 
     for (bool ad : {false, true}) {
         LoadingPanel panel = MakeLoadingPanel(canvas, ad ? "LoadingAd" : "Loading", ad);

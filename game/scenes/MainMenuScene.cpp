@@ -46,14 +46,14 @@ void BuildMainMenuScene(Engine& engine) {
     Bind(TextButton(canvas, "BtnPlay", "PLAY", {0, 20}, {620, 180}, colour::kAccent, Icon::Play), menu, &MainMenu::BtnPlay);
     Bind(TextButton(canvas, "BtnGarage", "GARAGE", {0, -190}, {520, 140}, colour::kSecondary, Icon::Garage), menu,
          &MainMenu::BtnGarage);
-    Bind(IconButton(canvas, "BtnSetting", Icon::Gear, {-830, -420}, 140), menu, &MainMenu::BtnSetting);
-    Bind(IconButton(canvas, "RateUs", Icon::Star, {-660, -420}, 140, colour::kAccent), menu, &MainMenu::RateUs);
-    Bind(IconButton(canvas, "BtnPrivacyPolicy", Icon::Shield, {-490, -420}, 140, colour::kNeutral), menu,
+    Object& bottomLeft = Anchor(canvas, "BottomLeft", {0, 0});
+    Bind(IconButton(bottomLeft, "BtnSetting", Icon::Gear, {130, 120}, 140), menu, &MainMenu::BtnSetting);
+    Bind(IconButton(bottomLeft, "RateUs", Icon::Star, {300, 120}, 140, colour::kAccent), menu, &MainMenu::RateUs);
+    Bind(IconButton(bottomLeft, "BtnPrivacyPolicy", Icon::Shield, {470, 120}, 140, colour::kNeutral), menu,
          &MainMenu::BtnPrivacyPolicy);
     // The way out of the game (with its shadow), shown once the menu has settled.
-    Object& corner = engine.CreateObject("CrossButton", &canvas.GetTransform());
-    corner.AddComponent<ui::RectTransform>().At({840, 420}).Size({130, 130});
-    Bind(IconButton(corner, "BtnExit", Icon::Cross, {0, 0}, 130, colour::kDanger), menu, &MainMenu::BtnExit);
+    Object& corner = Anchor(canvas, "CrossButton", {1, 1});
+    Bind(IconButton(corner, "BtnExit", Icon::Cross, {-120, -120}, 130, colour::kDanger), menu, &MainMenu::BtnExit);
     corner.SetActive(false);
     menu.crossButton = &corner;
 

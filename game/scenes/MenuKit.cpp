@@ -298,7 +298,13 @@ Object& MakeCanvas(Engine& engine, const std::string& name, int sortOrder) {
     o.AddComponent<ui::RectTransform>();
     auto& canvas = o.AddComponent<ui::Canvas>();
     canvas.sortOrder = sortOrder;
-    canvas.match = 0.5f;
+    canvas.match = 1.0f;
+    return o;
+}
+
+Object& Anchor(Object& parent, const std::string& name, glm::vec2 point) {
+    Object& o = Child(parent, name);
+    o.AddComponent<ui::RectTransform>().Anchors(point, point).Size({0, 0});
     return o;
 }
 

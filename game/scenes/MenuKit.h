@@ -69,8 +69,12 @@ ui::Sprite IconSprite(Icon icon);
 // The menu font (from the UI service's library, or the kit's own when the game runs without one).
 std::shared_ptr<ui::Font> MenuFont(Engine& engine);
 
-// A screen-space canvas on a new root object.
+// A screen-space canvas on a new root object. It keeps the reference height (landscape phones differ
+// in width), so wider screens show more of the backdrop at the sides.
 Object& MakeCanvas(Engine& engine, const std::string& name, int sortOrder = 0);
+// An empty element pinned to a point of its parent (0,0 bottom-left, 1,1 top-right): controls in a
+// screen corner go under one, so they stay in the corner on any phone's aspect ratio.
+Object& Anchor(Object& parent, const std::string& name, glm::vec2 point);
 // The sky, the low sun and two ranges of hills: the backdrop of every menu.
 Object& Backdrop(Object& canvas);
 // A full-screen element stretched over its parent; `colour` with no picture.

@@ -46,7 +46,7 @@ void BuildModeSelectionScene(Engine& engine) {
                                        colour::kDirt, -420);
     controller.outlines[1] = &ModeCard(canvas, controller, 2, "SNOW", "Ice, powder and drifts", Icon::Snowflake,
                                        colour::kSnow, 420);
-    Bind(IconButton(canvas, "BtnBack", Icon::Back, {-840, 420}, 130), controller, &ModeSelection::BtnBack);
+    Bind(IconButton(Anchor(canvas, "TopLeft", {0, 1}), "BtnBack", Icon::Back, {120, -120}, 130), controller, &ModeSelection::BtnBack);
 
     for (bool ad : {false, true}) {
         LoadingPanel panel = MakeLoadingPanel(canvas, ad ? "LoadingAd" : "Loading", ad);
