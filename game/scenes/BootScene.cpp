@@ -1,11 +1,14 @@
 #include "game/scenes/BootScene.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/object/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/ui/Image.h"
 #include "game/ads/ConsentController.h"
 #include "game/ads/MobAdsNetwork.h"
 #include "game/core/QualitySetting.h"
+#include "game/scenes/MenuKit.h"
 
 namespace pm::game {
 
@@ -26,6 +29,29 @@ void ApplyAdSettings(MobAdsNetwork& network, const Settings& settings) {
     network.AppOpenRequired = settings.GetBool("ads.app_open_on_resume");
 }
 
+namespace {
+
+// What the player sees while the ads and consent start: the menus' sky and hills, the title and a
+// turning indicator (on real time, so it turns whatever the time scale).
+void BuildBootScreen(Engine& engine) {
+    namespace kit = menukit;
+    Object& canvas = kit::MakeCanvas(engine, "BootScreen");
+    kit::Backdrop(canvas);
+    kit::Title(canvas, "Powder & Mud", {0, 170}, 150);
+    ui::Image& indicator = kit::Picture(canvas, "Indicator", kit::IconSprite(kit::Icon::Spinner), {0, -100}, {130, 130},
+                                        kit::colour::kAccent);
+    auto& spin = indicator.GetObject().AddComponent<anim::Animator>();
+    auto clip = std::make_shared<anim::AnimationClip>();
+    clip->name = "Spin";
+    clip->loop = true;
+    clip->tracks.push_back({"", anim::Property::RotationZ, anim::Curve::Linear(0, 0, 0.9f, -360)});
+    spin.AddState("Spin", clip);
+    spin.clock = anim::Animator::Clock::Real;
+    kit::Label(canvas, "Caption", "Loading", {0, -215}, {900, 70}, 48, kit::colour::kText);
+}
+
+}  // namespace
+
 void BuildBoot(Engine& engine) {
     Object& ads = engine.CreateObject("MobAdsNetwork");
     auto& consent = ads.AddComponent<ConsentController>();
@@ -37,6 +63,7 @@ void BuildBoot(Engine& engine) {
         Log::Error("Boot: the engine provides no Settings; the ad orchestrator keeps its built-in ids");
 
     engine.CreateObject("QualitySetting").AddComponent<QualitySetting>();
+    BuildBootScreen(engine);
 }
 
 }  // namespace pm::game
