@@ -111,6 +111,12 @@ protected:
         }
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+    // Up to 1 s for an asynchronous load to switch; the garage and `garage` are gone then.
+    bool WaitForScene(const std::string& name) {
+        garage = nullptr;
+        for (int i = 0; i < 60 && engine->ActiveScene().Name() != name; ++i) Frames(1);
+        return engine->ActiveScene().Name() == name;
+    }
 
     void Tap(const std::string& name) {
         Object* target = engine->Find(name);
@@ -296,8 +302,8 @@ TEST_P(GarageDeparture, StartOnAnOpenBikeShowsALoadingScreenAndMovesOnAfterFiveS
     Seconds(4.9);
     EXPECT_FALSE(garage->isOk);
     EXPECT_FALSE(Logged("BikeSelection:BikeSelected:2"));
-    Seconds(0.3);
-    EXPECT_TRUE(garage->isOk);
+    EXPECT_EQ(engine->ActiveScene().Name(), "3_GarageSelection");
+    EXPECT_TRUE(WaitForScene("1_ModeSelection"));
     EXPECT_TRUE(Logged("BikeSelection:BikeSelected:2"));
     EXPECT_EQ(GameManager::Instance().Bike, 2);
 }
@@ -315,8 +321,8 @@ TEST_F(GarageTest, BackKeyActsAsTheBackButton) {
     EXPECT_TRUE(Active("Loading"));
     Seconds(1.9);
     EXPECT_FALSE(garage->isOk);
-    Seconds(0.2);
-    EXPECT_TRUE(garage->isOk);
+    EXPECT_EQ(engine->ActiveScene().Name(), "3_GarageSelection");
+    EXPECT_TRUE(WaitForScene("0_MainMenu"));
 }
 
 TEST_F(GarageTest, SparksSwellForFourSecondsThenDieDown) {
