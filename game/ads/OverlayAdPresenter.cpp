@@ -206,11 +206,11 @@ void OverlayAdPresenter::BuildFullScreen(Object& overlay) {
     OnClick(card, [](ads::AdControls& c) { c.PressAdCreative(); });
     Object& bars = Element(card, "Test bars", {0.5f, 1}, {0, -40}, {1200, 150});
     Picture(bars, art_->bars, kWhite, false);
-    caption_ = &art_->Label(card, "Caption", "", {0, 40}, {1200, 160}, 56, kWhite);
+    caption_ = &art_->Label(card, kCaption, "", {0, 40}, {1200, 160}, 56, kWhite);
     caption_->effect = ui::TextEffect::Outline;
     caption_->effectColor = {0, 0, 0, 0.9f};
     caption_->effectDistance = {3, 3};
-    details_ = &art_->Label(card, "Details", "", {0, -90}, {1180, 100}, 34, kDim);
+    details_ = &art_->Label(card, "Ad details", "", {0, -90}, {1180, 100}, 34, kDim);
     // A call to action like a real creative's; the card under it takes the press.
     Object& action = Element(card, "Action", {0.5f, 0}, {0, 50}, {420, 100});
     Picture(action, art_->button, kConsent, false);
@@ -237,12 +237,12 @@ void OverlayAdPresenter::BuildConsentForm(Object& overlay) {
     Object& root = Stretched(overlay, kConsentRoot);
     // A modal form: the shade takes every touch, so only its two answers can be pressed.
     Picture(root, nullptr, kShade, true);
-    Object& border = Element(root, "Panel", {0.5f, 0.5f}, {0, 0}, {1240, 720});
-    Picture(border, art_->card, kPanelBorder, true);
+    Object& border = Element(root, "Consent panel", {0.5f, 0.5f}, {0, 0}, {1240, 720});
+    Picture(border, art_->card, kPanelBorder, false);
     Object& panel = Element(border, "Fill", {0.5f, 0.5f}, {0, 0}, {1228, 708});
     Picture(panel, art_->card, kPanel, false);
-    art_->Label(panel, "Title", "Ads and your data", {0, 260}, {1100, 100}, 64, kPanelBorder);
-    ui::Text& body = art_->Label(panel, "Text",
+    art_->Label(panel, "Consent title", "Ads and your data", {0, 260}, {1100, 100}, 64, kPanelBorder);
+    ui::Text& body = art_->Label(panel, "Consent text",
                                  "Powder & Mud is free thanks to ads. With your consent, our ad partners may use "
                                  "data from this device to choose ads that suit you. Without it you still ride for "
                                  "free and see ads that are not personalised.",

@@ -29,7 +29,8 @@ public:
     // Names of the objects, for checks and scripts.
     static constexpr const char* kFullScreenRoot = "Full-screen ad";
     static constexpr const char* kConsentRoot = "Consent form";
-    static constexpr const char* kCountdown = "Countdown";
+    static constexpr const char* kCaption = "Ad caption";
+    static constexpr const char* kCountdown = "Ad countdown";
 
     explicit OverlayAdPresenter(ui::UiSystem& ui);
     ~OverlayAdPresenter() override;
