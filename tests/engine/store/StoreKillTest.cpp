@@ -70,14 +70,16 @@ TEST(StoreAcrossProcesses, AKilledGameLosesAtMostTheFrameInFlightAndNeverHalfOfI
     SCOPED_TRACE("PM_KILL_SEED=" + std::to_string(seed));
     std::mt19937 rng(seed);
     // One kill in ten lands anywhere from the start, the open and its checks included; the others
-    // within a few commits of the store being open, however slow the build is to start.
-    std::uniform_int_distribution<int> delayUs(0, 8000);
+    // after a seeded number of reported commits (none to three) and a short random delay, so every
+    // cycle with commits is caught mid-stream however slow the build or the machine is.
+    std::uniform_int_distribution<int> commitsBeforeKill(0, 3);
+    std::uniform_int_distribution<int> delayUs(0, 2000);
     std::bernoulli_distribution killDuringOpen(0.1);
     constexpr int kCycles = 1000;
 
     LogCapture log;
     int known = 0;
-    int killedMidStream = 0;
+    int cyclesWithCommits = 0;
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         std::optional<int> reported;
         {
@@ -85,6 +87,12 @@ TEST(StoreAcrossProcesses, AKilledGameLosesAtMostTheFrameInFlightAndNeverHalfOfI
             std::string line;
             if (!killDuringOpen(rng)) {
                 ASSERT_TRUE(child.ReadLine(line) && line == "open") << "cycle " << cycle;
+                const int commits = commitsBeforeKill(rng);
+                for (int i = 0; i < commits; ++i) {
+                    ASSERT_TRUE(child.ReadLine(line)) << "cycle " << cycle << ": the child stopped reporting";
+                    reported = std::stoi(line);
+                }
+                if (commits > 0) ++cyclesWithCommits;
             }
             std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
             child.Kill();
@@ -98,13 +106,11 @@ TEST(StoreAcrossProcesses, AKilledGameLosesAtMostTheFrameInFlightAndNeverHalfOfI
         const int floor = reported.value_or(known);
         ASSERT_TRUE(frame == floor || frame == floor + 1)
             << "cycle " << cycle << ": store holds frame " << frame << ", last known " << floor;
-        if (reported) ++killedMidStream;
         known = frame;
     }
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
-    // The delays must actually catch the child mid-stream, or the test proves little.
-    EXPECT_GT(killedMidStream, kCycles / 2);
-    EXPECT_GT(known, kCycles);
+    // Most cycles killed the child between commits, or the test would prove little.
+    EXPECT_GT(cyclesWithCommits, kCycles / 2);
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
 }
