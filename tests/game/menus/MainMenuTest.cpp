@@ -1,5 +1,7 @@
 #include "game/menus/MainMenu.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
@@ -179,6 +181,32 @@ TEST_F(MainMenuTest, PlayAndGarageShowTheLoadingPanelAndLoadASecondLater) {
         EXPECT_EQ(engine.ActiveScene().Name(), c.scene);
     }
 }
+
+}  // namespace
+}  // namespace pm::game
+
+namespace pm::game {
+namespace {
+
+struct QuitCase {
+    const char* scene;
+    const char* event;
+};
+// Quitting ends the engine for good: each scene gets a world of its own.
+struct MenuQuitTest : testing::MenuWorld, ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(MenuQuitTest, TheMenuOnScreenReportsTheAppQuitting) {
+    Load(GetParam().scene);
+    Frame();
+    engine.Shutdown();
+    const auto events = Design();
+    EXPECT_EQ(std::count(events.begin(), events.end(), GetParam().event), 1) << ::testing::PrintToString(events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, MenuQuitTest,
+                         ::testing::Values(QuitCase{"0_MainMenu", "MainMenu:QuitGame:1"},
+                                           QuitCase{"1_ModeSelection", "ModeSelection:QuitGame:1"},
+                                           QuitCase{"2_LevelSelection", "LevelsSelection:QuitGame:1"}));
 
 }  // namespace
 }  // namespace pm::game
