@@ -136,9 +136,13 @@ public:
     const std::vector<InputEvent>& FrameEvents() const { return frameEvents_; }
 
     // --- keyboard ---
-    bool KeyHeld(Key key) const { return keys_[Index(key)].held; }
-    bool KeyDownThisFrame(Key key) const { return keys_[Index(key)].down; }
-    bool KeyUpThisFrame(Key key) const { return keys_[Index(key)].up; }
+    bool KeyHeld(Key key) const { return !keysBlocked_ && keys_[Index(key)].held; }
+    bool KeyDownThisFrame(Key key) const { return !keysBlocked_ && keys_[Index(key)].down; }
+    bool KeyUpThisFrame(Key key) const { return !keysBlocked_ && keys_[Index(key)].up; }
+    // While something above the game takes the keys (a full-screen ad, the consent form), the game's
+    // behaviours see none, the back key included.
+    void SetKeysBlocked(bool blocked) { keysBlocked_ = blocked; }
+    bool KeysBlocked() const { return keysBlocked_; }
     // The back key (Escape on desktops) went down this frame.
     bool BackPressed() const { return KeyDownThisFrame(Key::Escape); }
 
@@ -174,6 +178,7 @@ private:
     std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};
     std::map<PointerId, Pointer> pointers_;
     std::map<int, Pad> pads_;
+    bool keysBlocked_ = false;
 };
 
 }  // namespace pm

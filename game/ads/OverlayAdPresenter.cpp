@@ -290,12 +290,21 @@ void OverlayAdPresenter::ShowFullScreenAd(const ads::FullScreenAdView& view) {
     EnsureLayers();
     Apply(view);
     if (Object* o = fullScreen_.Get()) o->SetActive(true);
+    UpdateKeyBlock();
 }
 
 void OverlayAdPresenter::UpdateFullScreenAd(const ads::FullScreenAdView& view) { Apply(view); }
 
 void OverlayAdPresenter::HideFullScreenAd() {
     if (Object* o = fullScreen_.Get()) o->SetActive(false);
+    UpdateKeyBlock();
+}
+
+void OverlayAdPresenter::UpdateKeyBlock() {
+    // As on a phone, a full-screen ad or the consent form takes the back key from the game.
+    const Object* ad = fullScreen_.Get();
+    const Object* form = consentForm_.Get();
+    ui_.GetInput().SetKeysBlocked((ad && ad->ActiveSelf()) || (form && form->ActiveSelf()));
 }
 
 void OverlayAdPresenter::ShowBanner(const ads::BannerPlacement& banner) {
@@ -361,10 +370,12 @@ Object* OverlayAdPresenter::BannerObject(int id) const {
 void OverlayAdPresenter::ShowConsentForm() {
     EnsureLayers();
     if (Object* o = consentForm_.Get()) o->SetActive(true);
+    UpdateKeyBlock();
 }
 
 void OverlayAdPresenter::HideConsentForm() {
     if (Object* o = consentForm_.Get()) o->SetActive(false);
+    UpdateKeyBlock();
 }
 
 }  // namespace pm::game

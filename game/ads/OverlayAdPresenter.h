@@ -57,6 +57,8 @@ private:
     template <class Press>
     void OnClick(Object& control, Press press);
 
+    void UpdateKeyBlock();
+
     ui::UiSystem& ui_;
     std::unique_ptr<Art> art_;
     // Click listeners hold this weakly: a press after the presenter is gone does nothing.

@@ -36,6 +36,7 @@ AdsRuntime::AdsRuntime(AdSimulation settings, RealClock clock, AdPresenter& pres
 AdsRuntime::~AdsRuntime() { presenter_.SetControls(nullptr); }
 
 void AdsRuntime::Post(double delayS, std::weak_ptr<const void> owner, std::function<void()> event) {
+    if (!event) return;  // nobody listens to this one
     events_.push(Event{NowUs() + ToMicros(delayS), nextSequence_++, std::move(owner), std::move(event)});
 }
 
