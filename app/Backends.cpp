@@ -66,6 +66,10 @@ std::shared_ptr<Texture> Backends::CaptureScreen() {
     return render_->CaptureScreen();
 }
 
+bool Backends::Rumble(uint16_t low, uint16_t high, uint32_t durationMs) {
+    return sdlInput_ && sdlInput_->Rumble(low, high, durationMs);
+}
+
 Backends::~Backends() {
     engine_.RemoveSystem(webSystem_);
     engine_.RemoveSystem(screenSystem_);

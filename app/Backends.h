@@ -49,6 +49,8 @@ public:
     bool PumpEvents();
     // The OS pauses or resumes the app: no frames run, and the audio device goes quiet meanwhile.
     void SetApplicationPaused(bool paused);
+    // A gamepad rumble for the haptics: false when no gamepad took it (headless runs have none).
+    bool Rumble(uint16_t low, uint16_t high, uint32_t durationMs);
     // The screen as it is now, top row first; null (after an error line) when nothing can be drawn.
     std::shared_ptr<Texture> CaptureScreen();
 

@@ -140,8 +140,16 @@ int RunGame(const LaunchOptions& options) {
         return kExitFailed;
     }
     game::BindPrefs(store.get());
-    auto services = std::make_unique<game::GameServices>(engine, settings, *store, application,
-                                                         std::make_unique<game::OverlayAdPresenter>(backends->Ui()));
+    std::unique_ptr<game::GameServices> services;
+    try {
+        auto rumble = [&backends](uint16_t low, uint16_t high, uint32_t ms) { return backends->Rumble(low, high, ms); };
+        services = std::make_unique<game::GameServices>(
+            engine, settings, *store, application, std::make_unique<game::OverlayAdPresenter>(backends->Ui()), rumble);
+    } catch (const std::exception& e) {
+        Say(e.what());
+        game::BindPrefs(nullptr);
+        return kExitFailed;
+    }
 
     std::unique_ptr<ScriptPlayer> player;
     if (script)

@@ -353,4 +353,11 @@ float Input::GamepadAxisValue(int pad, GamepadAxis axis) const {
     return p ? p->axes[static_cast<size_t>(axis)] : 0.0f;
 }
 
+bool SdlInput::Rumble(uint16_t low, uint16_t high, uint32_t durationMs) {
+    for (auto& [instance, controller] : controllers_)
+        if (SDL_GameControllerRumble(static_cast<SDL_GameController*>(controller), low, high, durationMs) == 0)
+            return true;
+    return false;
+}
+
 }  // namespace pm

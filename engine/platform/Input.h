@@ -97,6 +97,8 @@ public:
     void Poll(std::vector<InputEvent>& out) override;
     // Translates one SDL event; false when it is not an input event this source reports.
     bool Feed(const SDL_Event& event);
+    // Rumbles the first connected gamepad (motor strengths 0..65535); false when none took it.
+    bool Rumble(uint16_t low, uint16_t high, uint32_t durationMs);
 
 private:
     glm::vec2 FromWindow(float x, float y) const;  // window points, y down -> drawable pixels, y up

@@ -206,7 +206,7 @@ std::unique_ptr<analytics::EventSink> OpenEventLog(const Application& applicatio
 }  // namespace
 
 GameServices::GameServices(Engine& engine, const Settings& settings, Store& store, Application& application,
-                           std::unique_ptr<ads::AdPresenter> presenter)
+                           std::unique_ptr<ads::AdPresenter> presenter, haptics::GamepadRumbleOutput::RumbleFn rumble)
     : parts_(std::make_unique<Parts>(engine, store, std::move(presenter))) {
     Parts& p = *parts_;
     if (!p.presenter) p.presenter = std::make_unique<ads::HeadlessAdPresenter>();
@@ -229,9 +229,9 @@ GameServices::GameServices(Engine& engine, const Settings& settings, Store& stor
     p.analytics->Initialize();
     Analytics::Bind(p.analytics.get());
 
-    // No gamepad layer drives rumble yet: the output names each pattern in the log instead.
+    // A gamepad rumbles the patterns; without one (or without the host's rumble) the log names them.
     p.haptics = std::make_unique<haptics::HapticsService>(
-        realMicros, std::make_unique<haptics::GamepadRumbleOutput>(haptics::GamepadRumbleOutput::RumbleFn{}));
+        realMicros, std::make_unique<haptics::GamepadRumbleOutput>(std::move(rumble)));
 
     p.systems.push_back(engine.AddSystem(FramePhase::BeginFrame, [&p] {
         p.runtime->Tick();

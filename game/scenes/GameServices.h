@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "packages/ads/AdPresenter.h"
+#include "packages/haptics/HapticOutput.h"
 
 namespace pm {
 class Application;
@@ -32,8 +33,10 @@ class GameServices {
 public:
     // `presenter` draws what the ad networks put on screen; without one, a headless presenter keeps
     // it and scripted play taps its controls by name.
+    // `rumble` drives a gamepad's motors for the haptics; without one, patterns are named in the log.
     GameServices(Engine& engine, const Settings& settings, Store& store, Application& application,
-                 std::unique_ptr<ads::AdPresenter> presenter = nullptr);
+                 std::unique_ptr<ads::AdPresenter> presenter = nullptr,
+                 haptics::GamepadRumbleOutput::RumbleFn rumble = {});
     ~GameServices();
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
