@@ -12,6 +12,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/store/Store.h"
 #include "game/core/Analytics.h"
+#include "game/menus/MainMenu.h"
 #include "game/promo/PromoSettings.h"
 #include "packages/ads/AdPresenter.h"
 #include "packages/ads/AdsRuntime.h"
@@ -158,6 +159,7 @@ void RegisterAdSettings(Settings& settings) {
 void RegisterGameSettings(Settings& settings) {
     RegisterAdSettings(settings);
     RegisterPromoSettings(settings);
+    RegisterMenuSettings(settings);
 }
 
 ads::AdSimulation AdSimulationFrom(const Settings& settings) {

@@ -9,6 +9,7 @@
 #include "game/menus/LoadProgressBar.h"
 #include "game/menus/MainMenu.h"
 #include "game/scenes/MenuKit.h"
+#include "game/scenes/PromoPlacements.h"
 
 namespace pm::game {
 
@@ -30,9 +31,8 @@ ui::Image& ToggleRow(Object& panel, MainMenu& menu, void (MainMenu::*handler)(),
 void BuildMainMenuScene(Engine& engine) {
     Object& controller = engine.CreateObject("MainMenu");
     MainMenu& menu = controller.AddComponent<MainMenu>();
-    if (auto* settings = engine.Service<Settings>())
-        for (const SettingKey& key : settings->Keys())
-            if (key.name == kPrivacyPolicyUrlKey) menu.privacyPolicyUrl = settings->GetString(kPrivacyPolicyUrlKey);
+    const Settings* settings = engine.Service<Settings>();
+    if (settings) menu.privacyPolicyUrl = settings->GetString(kPrivacyPolicyUrlKey);
 
     SoundSource(controller, "AudioSource", Sound::MenuMusic, true);
     menu.click = &SoundSource(controller, "Click", Sound::ButtonClick);
@@ -56,6 +56,11 @@ void BuildMainMenuScene(Engine& engine) {
     Bind(IconButton(corner, "BtnExit", Icon::Cross, {-120, -120}, 130, colour::kDanger), menu, &MainMenu::BtnExit);
     corner.SetActive(false);
     menu.crossButton = &corner;
+
+    // Cross-promotion: two icons at the sides of the menu (under every dialog), one beside the exit
+    // dialog, and the fetcher of their list (it survives loads; the menu built again hands it the new
+    // placements).
+    const std::array<Object*, 2> icons = BuildMenuIconPlacements(engine, canvas.GetTransform());
 
     Dialog setting = MakeDialog(canvas, "Setting", "SETTINGS", {900, 720});
     menu.btnVibration = &ToggleRow(setting.panel, menu, &MainMenu::HandleVibration, "HandleVibration",
@@ -87,7 +92,12 @@ void BuildMainMenuScene(Engine& engine) {
     Label(exit.panel, "Message", "Your progress is saved.", {0, 40}, {860, 100}, 46, colour::kTextDim);
     Bind(TextButton(exit.panel, "BtnYes", "YES", {-220, -160}, {360, 130}, colour::kDanger), menu, &MainMenu::BtnYes);
     Bind(TextButton(exit.panel, "BtnNo", "NO", {220, -160}, {360, 130}, colour::kAccent), menu, &MainMenu::BtnNo);
+    // Beside the panel, so the dialog keeps its look while the icon is hidden.
+    Object& popupIcon = BuildPopupIconPlacement(engine, exit.root.GetTransform());
+    popupIcon.GetComponent<ui::RectTransform>()->At({660, 0});
     menu.Dailog = &exit.root;
+
+    if (settings) BuildServerIconAD(engine, *settings, {icons[0], icons[1], &popupIcon});
 
     LoadingPanel loading = MakeLoadingPanel(canvas, "Loading", false);
     auto& progress = loading.root.AddComponent<LoadProgressBar>();
