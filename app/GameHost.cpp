@@ -42,7 +42,7 @@ int RunHeadless(Engine& engine, StepClock& clock, const LaunchOptions& options, 
         if (options.frames && frames >= *options.frames) break;
         clock.Step();
         engine.Frame();
-        ++frames;
+        if (++frames == 1 && options.afterFirstFrame) options.afterFirstFrame();
     }
     return kExitOk;
 }
@@ -57,7 +57,7 @@ int RunWindowed(Engine& engine, Backends& backends, Application& application, co
         if (options.frames && frames >= *options.frames) break;
         const int64_t start = clock.NowMicros();
         engine.Frame();
-        ++frames;
+        if (++frames == 1 && options.afterFirstFrame) options.afterFirstFrame();
         const int64_t budget = kMicrosPerSecond / std::max(1, application.TargetFrameRate());
         const int64_t spent = clock.NowMicros() - start;
         if (spent < budget) std::this_thread::sleep_for(std::chrono::microseconds(budget - spent));

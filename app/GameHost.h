@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> script;  // play this script (headless)
     std::optional<std::filesystem::path> dataDir;
     std::vector<std::string> settings;            // KEY=VALUE, winning over settings.toml
+    std::function<void()> afterFirstFrame;        // benchmarks: start-up ends here
 };
 
 // Exit codes of the game.

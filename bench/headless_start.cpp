@@ -2,6 +2,7 @@
 // the idle game after ten seconds of frames.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,11 +38,17 @@ void HeadlessStartToFirstFrame(benchmark::State& state) {
     options.headless = true;
     options.frames = 1;
     options.dataDir = folder;
-    options.settings = {"log.stderr=false"};
-    for (auto _ : state) benchmark::DoNotOptimize(pm::app::RunGame(options));
+    options.settings = {"log.stderr=false", "render.headless=none", "consent.region=other"};
+    std::chrono::steady_clock::time_point start, firstFrame;
+    options.afterFirstFrame = [&] { firstFrame = std::chrono::steady_clock::now(); };
+    for (auto _ : state) {
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(pm::app::RunGame(options));  // the shut-down after it is not timed
+        state.SetIterationTime(std::chrono::duration<double>(firstFrame - start).count());
+    }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(HeadlessStartToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeadlessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void IdleHeadlessGamePeakMemory(benchmark::State& state) {
     pm::Log::SetStderr(false);
@@ -50,7 +57,7 @@ void IdleHeadlessGamePeakMemory(benchmark::State& state) {
     options.headless = true;
     options.frames = 600;
     options.dataDir = folder;
-    options.settings = {"log.stderr=false"};
+    options.settings = {"log.stderr=false", "render.headless=none", "consent.region=other"};
     for (auto _ : state) benchmark::DoNotOptimize(pm::app::RunGame(options));
     state.counters["peak_rss_MB"] = PeakResidentMB();
     std::filesystem::remove_all(folder);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
@@ -15,6 +16,8 @@ namespace pm {
 namespace {
 
 struct Sinks {
+    // Lines may come from worker threads (synthesis, picture decoding): one line at a time.
+    std::recursive_mutex mutex;
     std::vector<std::pair<int, Log::Writer>> writers;
     int nextId = 1;
     bool toStderr = true;
@@ -31,6 +34,7 @@ namespace Log {
 
 void Write(LogLevel level, std::string_view line) {
     Sinks& sinks = GetSinks();
+    std::lock_guard lock(sinks.mutex);
     if (sinks.toStderr) {
         std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "", static_cast<int>(line.size()),
                      line.data());
@@ -45,17 +49,22 @@ void Error(std::string_view line) { Write(LogLevel::Error, line); }
 
 int Attach(Writer writer) {
     Sinks& sinks = GetSinks();
+    std::lock_guard lock(sinks.mutex);
     int id = sinks.nextId++;
     sinks.writers.emplace_back(id, std::move(writer));
     return id;
 }
 
 void Detach(int id) {
+    std::lock_guard lock(GetSinks().mutex);
     auto& writers = GetSinks().writers;
     std::erase_if(writers, [id](const auto& entry) { return entry.first == id; });
 }
 
-void SetStderr(bool on) { GetSinks().toStderr = on; }
+void SetStderr(bool on) {
+    std::lock_guard lock(GetSinks().mutex);
+    GetSinks().toStderr = on;
+}
 
 }  // namespace Log
 

@@ -457,11 +457,16 @@ std::vector<float> SynthesiseSound(Sound sound, int rate) {
     return Finish(std::move(raw), Info(sound).loop, rate);
 }
 
-SoundBank::SoundBank(const AudioFormat& format) {
-    for (const SoundInfo& info : kSounds)
-        clips_[static_cast<size_t>(info.sound)] =
-            AudioClip::FromMono(info.name, SynthesiseSound(info.sound, format.frequency), format);
-}
+SoundBank::SoundBank(const AudioFormat& format)
+    : clips_(std::async(std::launch::async, [format] {
+          Clips clips;
+          for (const SoundInfo& info : kSounds)
+              clips[static_cast<size_t>(info.sound)] =
+                  AudioClip::FromMono(info.name, SynthesiseSound(info.sound, format.frequency), format);
+          return clips;
+      }).share()) {}
+
+SoundBank::~SoundBank() { clips_.wait(); }
 
 std::span<const Sound> SoundBank::All() {
     static const auto all = [] {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <future>
 #include <memory>
 #include <span>
 #include <vector>
@@ -35,10 +36,13 @@ public:
     static constexpr float kPeak = 0.8f;  // about -2 dBFS: headroom for several sounds at once
     static constexpr size_t kCount = static_cast<size_t>(Sound::RaceMusic) + 1;
 
-    // Synthesises every sound at format.frequency. Takes a few tens of milliseconds.
+    // Synthesises every sound at format.frequency on a worker thread (a few tens of milliseconds),
+    // so the game's start does not wait for it.
     explicit SoundBank(const AudioFormat& format);
+    ~SoundBank();
 
-    const std::shared_ptr<const AudioClip>& Clip(Sound sound) const { return clips_[static_cast<size_t>(sound)]; }
+    // Waits for the synthesis the first time, if it is still running.
+    const std::shared_ptr<const AudioClip>& Clip(Sound sound) const { return clips_.get()[static_cast<size_t>(sound)]; }
 
     static std::span<const Sound> All();
     static const char* Name(Sound sound);
@@ -47,7 +51,8 @@ public:
     static float EnginePitch(float speedFraction);
 
 private:
-    std::array<std::shared_ptr<const AudioClip>, kCount> clips_;
+    using Clips = std::array<std::shared_ptr<const AudioClip>, kCount>;
+    std::shared_future<Clips> clips_;
 };
 
 // The mono samples of one sound at `frequency`, finished (DC removed, fades, peak at kPeak).
