@@ -40,7 +40,7 @@ for earlier in "${before[@]}"; do
   fi
 done
 
-out=$(cd "$(dirname "$script")" && "$exe" --headless --script "$script" --data-dir "$dir" "${sets[@]}" 2>&1)
+out=$(cd "$dir" && "$exe" --headless --script "$script" --data-dir "$dir" "${sets[@]}" 2>&1)
 code=$?
 status=0
 if [ "$code" != "$expect_exit" ]; then
