@@ -1,4 +1,7 @@
 // powdermud: the game's executable. See README.md for the options and the script language.
+#include <charconv>
+#include <cstdio>
+
 #include <CLI/CLI.hpp>
 
 #include "app/GameHost.h"
@@ -8,7 +11,15 @@ int main(int argc, char** argv) {
     CLI::App cli{"Powder & Mud: a motorbike racing game"};
     cli.add_flag("--headless", options.headless, "Run without a window, the clock stepping 1/60 s a frame");
     int64_t frames = -1;
-    cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    const CLI::Validator frameCount(
+        [](std::string& text) -> std::string {
+            int64_t n = -1;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec == std::errc() && end == text.data() + text.size() && n >= 0) return "";
+            return "a whole number of frames, 0 or more, is expected, not \"" + text + "\"";
+        },
+        "N");
+    cli.add_option("--frames", frames, "Stop after N frames")->check(frameCount);
     std::string script, dataDir;
     cli.add_option("--script", script, "Play a script of steps (headless); see README")->check(CLI::ExistingFile);
     cli.add_option("--data-dir", dataDir, "The folder for the store, settings and logs (default: XDG data home)");
@@ -18,7 +29,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        cli.exit(e);
+        // What was wrong, then every option the game takes.
+        std::fprintf(stderr, "powdermud: %s\n\n%s", e.what(), cli.help().c_str());
         return pm::app::kExitUsage;
     }
     if (frames >= 0) options.frames = frames;
