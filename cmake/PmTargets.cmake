@@ -6,19 +6,13 @@ function(pm_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# pm_test(NAME [GL] SOURCES... DEPS ...): a GoogleTest binary; each test case is its own CTest test
-# and makes its own data folder (tests/support/TempDir.h), so `ctest -j` is safe. GL marks binaries
-# that draw on Mesa's software renderer: its JIT-compiled code allocates memory whose stacks cannot be
-# walked back to a library, so LeakSanitizer cannot be told to ignore it; leak checks are off there.
+# pm_test(NAME SOURCES... DEPS ...): a GoogleTest binary; each test case is its own CTest test
+# and makes its own data folder (tests/support/TempDir.h), so `ctest -j` is safe.
 function(pm_test name)
-  cmake_parse_arguments(ARG "GL" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} pm_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  set(env "PM_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
-  if(ARG_GL AND PM_SANITIZE)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "PM_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 endfunction()
 
 # pm_bench(NAME SOURCES... DEPS ...): a Google Benchmark binary; benchmarks print, never fail on time.

@@ -27,12 +27,6 @@ while IFS= read -r line; do
   esac
 done <"$script"
 
-# A screenshot draws on Mesa's software renderer, whose JIT code allocates memory LeakSanitizer cannot
-# attribute to a library: leak checks are off for such runs (later options win).
-if grep -qE '^[[:space:]]*screenshot' "$script"; then
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-fi
-
 for earlier in "${before[@]}"; do
   if ! out=$("$exe" --headless --script "$(dirname "$script")/$earlier" --data-dir "$dir" "${sets[@]}" 2>&1); then
     printf 'the earlier run %s failed:\n%s\n' "$earlier" "$out"
