@@ -124,24 +124,24 @@ glm::vec3 BikeWheelCentre(bool front) { return front ? glm::vec3(0, kFrontRadius
 float BikeWheelRadius(bool front) { return front ? kFrontRadius : kRearRadius; }
 
 std::shared_ptr<Mesh> MakeBikeBodyMesh(int bike) {
-    const BikeSpec& spec = BikeSpecOf(bike);
+    const BikeSpec& model = BikeSpecOf(bike);
     ShapeBuilder b(fmt::format("Bike {} body", bike));
     const glm::vec3 rear = BikeWheelCentre(false), front = BikeWheelCentre(true);
 
     // Frame: steering head, top and down tubes, cradle under the engine, seat rails.
     const glm::vec3 head(0, 0.98f, 0.46f), headLow(0, 0.84f, 0.51f);
     const glm::vec3 pivot(0, 0.42f, -0.14f);
-    b.Tube(headLow, head, 0.045f, spec.frame);
+    b.Tube(headLow, head, 0.045f, model.frame);
     for (float side : {-1.0f, 1.0f}) {
         const glm::vec3 x(side * 0.07f, 0, 0);
-        b.Tube(head + glm::vec3(0, -0.03f, -0.02f), glm::vec3(0, 0.86f, -0.22f) + x, 0.024f, spec.frame);
-        b.Tube(headLow, glm::vec3(0, 0.30f, 0.22f) + x, 0.024f, spec.frame);
-        b.Tube(glm::vec3(0, 0.30f, 0.22f) + x, glm::vec3(0, 0.26f, -0.10f) + x, 0.022f, spec.frame);
-        b.Tube(glm::vec3(0, 0.26f, -0.10f) + x, glm::vec3(0, 0.86f, -0.22f) + x, 0.022f, spec.frame);
-        b.Tube(glm::vec3(0, 0.86f, -0.22f) + x, glm::vec3(0, 0.90f, -0.72f) + x, 0.018f, spec.frame);
-        b.Tube(glm::vec3(0, 0.52f, -0.20f) + x, glm::vec3(0, 0.90f, -0.66f) + x, 0.016f, spec.frame);
+        b.Tube(head + glm::vec3(0, -0.03f, -0.02f), glm::vec3(0, 0.86f, -0.22f) + x, 0.024f, model.frame);
+        b.Tube(headLow, glm::vec3(0, 0.30f, 0.22f) + x, 0.024f, model.frame);
+        b.Tube(glm::vec3(0, 0.30f, 0.22f) + x, glm::vec3(0, 0.26f, -0.10f) + x, 0.022f, model.frame);
+        b.Tube(glm::vec3(0, 0.26f, -0.10f) + x, glm::vec3(0, 0.86f, -0.22f) + x, 0.022f, model.frame);
+        b.Tube(glm::vec3(0, 0.86f, -0.22f) + x, glm::vec3(0, 0.90f, -0.72f) + x, 0.018f, model.frame);
+        b.Tube(glm::vec3(0, 0.52f, -0.20f) + x, glm::vec3(0, 0.90f, -0.66f) + x, 0.016f, model.frame);
         // Swing arm to the rear axle.
-        b.Tube(pivot + glm::vec3(side * 0.09f, 0, 0), rear + glm::vec3(side * 0.09f, 0, 0), 0.03f, spec.frame);
+        b.Tube(pivot + glm::vec3(side * 0.09f, 0, 0), rear + glm::vec3(side * 0.09f, 0, 0), 0.03f, model.frame);
     }
     // Rear shock with its spring.
     b.Tube(glm::vec3(0, 0.46f, -0.40f), glm::vec3(0, 0.82f, -0.20f), 0.022f, kChrome);
@@ -150,7 +150,7 @@ std::shared_ptr<Mesh> MakeBikeBodyMesh(int bike) {
         const glm::vec3 p = glm::mix(glm::vec3(0, 0.46f, -0.40f), glm::vec3(0, 0.82f, -0.20f), t);
         b.Torus(glm::rotate(At(p), glm::radians(60.0f), glm::vec3(1, 0, 0)) *
                     glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), glm::vec3(0, 0, 1)),
-                0.04f, 0.009f, spec.accent, 12, 6);
+                0.04f, 0.009f, model.accent, 12, 6);
     }
 
     // Engine: crankcase, cylinder with cooling fins, head.
@@ -168,10 +168,10 @@ std::shared_ptr<Mesh> MakeBikeBodyMesh(int bike) {
         const glm::vec3 top = head + x + glm::vec3(0, 0.06f, -0.02f);
         const glm::vec3 axle = front + x;
         b.Tube(top, glm::mix(top, axle, 0.55f), 0.03f, kChrome);
-        b.Tube(glm::mix(top, axle, 0.5f), axle + glm::vec3(0, -0.02f, 0), 0.037f, spec.accent);
+        b.Tube(glm::mix(top, axle, 0.5f), axle + glm::vec3(0, -0.02f, 0), 0.037f, model.accent);
     }
-    b.Box(AtTilted(head + glm::vec3(0, 0.04f, 0), -20.0f), {0.3f, 0.05f, 0.09f}, spec.frame);
-    b.Box(AtTilted(headLow + glm::vec3(0, -0.02f, 0.02f), -20.0f), {0.3f, 0.05f, 0.09f}, spec.frame);
+    b.Box(AtTilted(head + glm::vec3(0, 0.04f, 0), -20.0f), {0.3f, 0.05f, 0.09f}, model.frame);
+    b.Box(AtTilted(headLow + glm::vec3(0, -0.02f, 0.02f), -20.0f), {0.3f, 0.05f, 0.09f}, model.frame);
 
     // Handlebar with grips and levers.
     const float barY = 1.13f, barZ = 0.41f;
@@ -183,28 +183,28 @@ std::shared_ptr<Mesh> MakeBikeBodyMesh(int bike) {
     }
 
     // Tank, shrouds and the front number plate in the bike's colours.
-    b.Ellipsoid(glm::scale(AtTilted({0, 0.93f, 0.14f}, 8.0f), {0.17f, 0.12f, 0.27f}), spec.paint);
+    b.Ellipsoid(glm::scale(AtTilted({0, 0.93f, 0.14f}, 8.0f), {0.17f, 0.12f, 0.27f}), model.paint);
     for (float side : {-1.0f, 1.0f}) {
         const glm::mat4 shroud = glm::rotate(AtTilted({side * 0.15f, 0.8f, 0.3f}, -28.0f), glm::radians(side * 8.0f), glm::vec3(0, 1, 0));
-        b.Box(shroud, {0.02f, 0.22f, 0.34f}, spec.paint);
+        b.Box(shroud, {0.02f, 0.22f, 0.34f}, model.paint);
         // Side plate under the seat with a stripe of the accent colour.
-        b.Box(At({side * 0.13f, 0.84f, -0.5f}), {0.02f, 0.18f, 0.34f}, spec.paint);
-        b.Box(At({side * 0.142f, 0.86f, -0.5f}), {0.005f, 0.05f, 0.3f}, spec.accent);
+        b.Box(At({side * 0.13f, 0.84f, -0.5f}), {0.02f, 0.18f, 0.34f}, model.paint);
+        b.Box(At({side * 0.142f, 0.86f, -0.5f}), {0.005f, 0.05f, 0.3f}, model.accent);
     }
-    b.Box(AtTilted({0, 1.0f, 0.56f}, -24.0f), {0.26f, 0.22f, 0.02f}, spec.accent);
-    b.Box(AtTilted({0, 1.0f, 0.571f}, -24.0f), {0.16f, 0.12f, 0.005f}, spec.paint);
+    b.Box(AtTilted({0, 1.0f, 0.56f}, -24.0f), {0.26f, 0.22f, 0.02f}, model.accent);
+    b.Box(AtTilted({0, 1.0f, 0.571f}, -24.0f), {0.16f, 0.12f, 0.005f}, model.paint);
 
     // Seat: long and flat, on a base that runs into the rear fender.
-    b.Box(AtTilted({0, 0.97f, -0.33f}, 4.0f), {0.22f, 0.05f, 0.74f}, spec.seat);
-    b.Ellipsoid(glm::scale(AtTilted({0, 0.99f, -0.33f}, 4.0f), {0.12f, 0.045f, 0.38f}), spec.seat);
+    b.Box(AtTilted({0, 0.97f, -0.33f}, 4.0f), {0.22f, 0.05f, 0.74f}, model.seat);
+    b.Ellipsoid(glm::scale(AtTilted({0, 0.99f, -0.33f}, 4.0f), {0.12f, 0.045f, 0.38f}), model.seat);
 
     // Fenders: a high front one under the clamps, a long rear one with the tail light.
-    b.Box(AtTilted({0, 0.79f, 0.76f}, 8.0f), {0.17f, 0.02f, 0.52f}, spec.paint);
-    b.Box(AtTilted({0, 0.96f, -0.9f}, -14.0f), {0.2f, 0.02f, 0.5f}, spec.paint);
+    b.Box(AtTilted({0, 0.79f, 0.76f}, 8.0f), {0.17f, 0.02f, 0.52f}, model.paint);
+    b.Box(AtTilted({0, 0.96f, -0.9f}, -14.0f), {0.2f, 0.02f, 0.5f}, model.paint);
     b.Box(AtTilted({0, 0.99f, -1.12f}, -14.0f), {0.08f, 0.03f, 0.03f}, kTail);
 
     // Exhaust: a header curling from the cylinder to a silencer beside the rear wheel.
-    const int pipes = spec.exhausts;
+    const int pipes = model.exhausts;
     for (int i = 0; i < pipes; ++i) {
         const float side = i == 0 ? 1.0f : -1.0f;
         const glm::vec3 p0(side * 0.05f, 0.66f, 0.26f), p1(side * 0.14f, 0.52f, 0.3f), p2(side * 0.16f, 0.5f, 0.05f),
@@ -213,7 +213,7 @@ std::shared_ptr<Mesh> MakeBikeBodyMesh(int bike) {
         b.Tube(p1, p2, 0.025f, kChrome);
         b.Tube(p2, p3, 0.025f, kChrome);
         const glm::vec3 s0(side * 0.17f, 0.74f, -0.36f), s1(side * 0.17f, 0.9f, -0.86f);
-        b.Tube(s0, s1, 0.055f, spec.exhausts == 2 ? spec.rim : kChrome);
+        b.Tube(s0, s1, 0.055f, model.exhausts == 2 ? model.rim : kChrome);
         b.Tube(s1, s1 + glm::vec3(0, 0.02f, -0.05f), 0.03f, kEngineDark);
     }
     // Foot pegs.
@@ -221,38 +221,38 @@ std::shared_ptr<Mesh> MakeBikeBodyMesh(int bike) {
 
     auto mesh = b.Finish();
     // Scale about the ground contact so every bike still stands on y = 0.
-    if (spec.scale != 1.0f)
-        for (Vertex& v : mesh->Vertices()) v.position *= spec.scale;
+    if (model.scale != 1.0f)
+        for (Vertex& v : mesh->Vertices()) v.position *= model.scale;
     mesh->Changed();
     return mesh;
 }
 
 std::shared_ptr<Mesh> MakeBikeWheelMesh(int bike, bool front) {
-    const BikeSpec& spec = BikeSpecOf(bike);
+    const BikeSpec& model = BikeSpecOf(bike);
     ShapeBuilder b(fmt::format("Bike {} {} wheel", bike, front ? "front" : "rear"));
-    const float radius = BikeWheelRadius(front) * spec.scale;
-    const float tyre = kTyre * spec.scale;
-    const float width = (front ? 0.09f : 0.11f) * spec.scale;
+    const float radius = BikeWheelRadius(front) * model.scale;
+    const float tyre = kTyre * model.scale;
+    const float width = (front ? 0.09f : 0.11f) * model.scale;
     // Tyre with knobs on the tread, rim, hub and spokes; all around the local X axis.
     b.Torus(glm::scale(glm::mat4(1.0f), {width / (2 * tyre), 1, 1}), radius - tyre, tyre, kRubber);
     constexpr int kKnobs = 28;
     for (int k = 0; k < kKnobs; ++k) {
         const float a = glm::two_pi<float>() * k / kKnobs;
-        const glm::mat4 at = glm::rotate(glm::mat4(1.0f), a, glm::vec3(1, 0, 0)) * At({(k % 2 ? 0.022f : -0.022f) * spec.scale, radius - 0.006f, 0});
-        b.Box(at, glm::vec3(0.04f, 0.02f, 0.035f) * spec.scale, kRubber);
+        const glm::mat4 at = glm::rotate(glm::mat4(1.0f), a, glm::vec3(1, 0, 0)) * At({(k % 2 ? 0.022f : -0.022f) * model.scale, radius - 0.006f, 0});
+        b.Box(at, glm::vec3(0.04f, 0.02f, 0.035f) * model.scale, kRubber);
     }
     const float rimRadius = radius - 2 * tyre + 0.01f;
-    b.Torus(glm::mat4(1.0f), rimRadius, 0.014f * spec.scale, spec.rim, 32, 6);
-    b.Tube({-0.07f * spec.scale, 0, 0}, {0.07f * spec.scale, 0, 0}, 0.045f * spec.scale, kChrome);
+    b.Torus(glm::mat4(1.0f), rimRadius, 0.014f * model.scale, model.rim, 32, 6);
+    b.Tube({-0.07f * model.scale, 0, 0}, {0.07f * model.scale, 0, 0}, 0.045f * model.scale, kChrome);
     constexpr int kSpokes = 16;
     for (int k = 0; k < kSpokes; ++k) {
         const float a = glm::two_pi<float>() * k / kSpokes;
-        const float side = (k % 2 ? 1.0f : -1.0f) * 0.05f * spec.scale;
+        const float side = (k % 2 ? 1.0f : -1.0f) * 0.05f * model.scale;
         const glm::vec3 rim(0, std::cos(a + 0.2f) * rimRadius, std::sin(a + 0.2f) * rimRadius);
-        b.Tube({side, std::cos(a) * 0.04f, std::sin(a) * 0.04f}, rim, 0.004f * spec.scale, kChrome);
+        b.Tube({side, std::cos(a) * 0.04f, std::sin(a) * 0.04f}, rim, 0.004f * model.scale, kChrome);
     }
     // A brake disc on the left.
-    b.Tube({-0.075f * spec.scale, 0, 0}, {-0.065f * spec.scale, 0, 0}, (front ? 0.13f : 0.11f) * spec.scale, kChrome);
+    b.Tube({-0.075f * model.scale, 0, 0}, {-0.065f * model.scale, 0, 0}, (front ? 0.13f : 0.11f) * model.scale, kChrome);
     return b.Finish();
 }
 
@@ -266,13 +266,13 @@ std::shared_ptr<Material> BikeMaterial() {
 }
 
 Object& BuildBikeModel(Engine& engine, int bike, Transform* parent) {
-    const BikeSpec& spec = BikeSpecOf(bike);
+    const BikeSpec& model = BikeSpecOf(bike);
     Object& root = engine.CreateObject(fmt::format("Bike {}", bike), parent);
     Object& body = engine.CreateObject("Body", &root.GetTransform());
     body.AddComponent<MeshRenderer>(MakeBikeBodyMesh(bike), BikeMaterial());
     for (bool front : {true, false}) {
         Object& wheel = engine.CreateObject(front ? "FrontWheel" : "RearWheel", &root.GetTransform());
-        wheel.GetTransform().SetLocalPosition(BikeWheelCentre(front) * spec.scale);
+        wheel.GetTransform().SetLocalPosition(BikeWheelCentre(front) * model.scale);
         wheel.AddComponent<MeshRenderer>(MakeBikeWheelMesh(bike, front), BikeMaterial());
     }
     return root;

@@ -233,20 +233,20 @@ void StatRow(Object& panel, const std::string& name, float value, float y, vec4 
 void BuildBikePanels(Object& canvas, BikeSelection& garage) {
     const vec2 at{570, 95}, size{640, 540};
     for (int i = 0; i < kBikeCount; ++i) {
-        const BikeSpec& spec = BikeSpecOf(i + 1);
+        const BikeSpec& model = BikeSpecOf(i + 1);
         Object& panel = mk::Panel(canvas, fmt::format("BikePanel {}", i + 1), at, size);
         mk::Label(panel, "Number", fmt::format("BIKE {} OF {}", i + 1, kBikeCount), {0, 220}, {560, 50}, 32,
                   mk::colour::kTextDim);
-        ui::Text& name = mk::Label(panel, "Name", spec.name, {0, 162}, {580, 90}, 66, mk::colour::kText);
+        ui::Text& name = mk::Label(panel, "Name", model.name, {0, 162}, {580, 90}, 66, mk::colour::kText);
         name.effect = ui::TextEffect::Outline;
         name.effectColor = {0.35f, 0.12f, 0.02f, 1};
         // A strip in the bike's own paint under its name.
-        mk::Picture(panel, "Paint", mk::SpriteOf(mk::RoundedRectBitmap(200, 12, 6, 0)), {0, 112}, {240, 12}, spec.paint);
-        ui::Text& line = mk::Label(panel, "Tagline", spec.tagline, {0, 52}, {560, 100}, 32, mk::colour::kTextDim);
+        mk::Picture(panel, "Paint", mk::SpriteOf(mk::RoundedRectBitmap(200, 12, 6, 0)), {0, 112}, {240, 12}, model.paint);
+        ui::Text& line = mk::Label(panel, "Tagline", model.tagline, {0, 52}, {560, 100}, 32, mk::colour::kTextDim);
         line.wrap = true;
-        StatRow(panel, "SPEED", spec.speed, -45, kStatColours[0]);
-        StatRow(panel, "POWER", spec.acceleration, -117, kStatColours[1]);
-        StatRow(panel, "HANDLING", spec.handling, -189, kStatColours[2]);
+        StatRow(panel, "SPEED", model.speed, -45, kStatColours[0]);
+        StatRow(panel, "POWER", model.acceleration, -117, kStatColours[1]);
+        StatRow(panel, "HANDLING", model.handling, -189, kStatColours[2]);
         garage.bikesUI[i] = &panel;
     }
 }

@@ -59,10 +59,10 @@ TEST(GarageBikes, EachHasItsOwnNameAndPaintAndTheFastestIsTheDearest) {
     std::set<std::string> names;
     std::set<std::tuple<float, float, float>> paints;
     for (int bike = 1; bike <= kBikeCount; ++bike) {
-        const BikeSpec& spec = BikeSpecOf(bike);
-        names.insert(spec.name);
-        paints.insert({spec.paint.r, spec.paint.g, spec.paint.b});
-        if (bike > 1) EXPECT_GT(spec.speed, BikeSpecOf(bike - 1).speed) << "bike " << bike;
+        const BikeSpec& model = BikeSpecOf(bike);
+        names.insert(model.name);
+        paints.insert({model.paint.r, model.paint.g, model.paint.b});
+        if (bike > 1) EXPECT_GT(model.speed, BikeSpecOf(bike - 1).speed) << "bike " << bike;
     }
     EXPECT_EQ(names.size(), 4u);
     EXPECT_EQ(paints.size(), 4u);
