@@ -326,8 +326,8 @@ void BuildPopups(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self)
          &BikeSelection::BtnNoAdOk);
     garage.noInternetConnection = &offline.root;
 
-    garage.loading = &mk::MakeLoadingPanel(canvas, "Loading", false).root;
-    garage.loadingAd = &mk::MakeLoadingPanel(canvas, "LoadingAd", true).root;
+    garage.loading = &mk::MakeLoadingPanelFor(canvas, garage, false);
+    garage.loadingAd = &mk::MakeLoadingPanelFor(canvas, garage, true);
 }
 
 }  // namespace

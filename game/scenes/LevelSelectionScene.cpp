@@ -11,7 +11,6 @@
 #include "engine/ui/Scrollbar.h"
 #include "game/core/SoundBank.h"
 #include "game/menus/LevelSelection.h"
-#include "game/menus/LoadProgressBar.h"
 #include "game/scenes/MenuKit.h"
 
 namespace pm::game {
@@ -108,15 +107,8 @@ void BuildLevelSelectionScene(Engine& engine) {
     controller.levelSnow = snow.view;
     Bind(IconButton(Anchor(canvas, "TopLeft", {0, 1}), "BtnBack", Icon::Back, {120, -120}, 130), controller, &LevelSelection::BtnBack);
 
-    for (bool ad : {false, true}) {
-        LoadingPanel panel = MakeLoadingPanel(canvas, ad ? "LoadingAd" : "Loading", ad);
-        auto& progress = panel.root.AddComponent<LoadProgressBar>();
-        progress.fill = &panel.bar;
-        progress.load = [c = Ref<LevelSelection>(&controller)]() -> std::shared_ptr<AsyncOperation> {
-            return c ? c->bar : nullptr;
-        };
-        (ad ? controller.loadingAd : controller.loading) = &panel.root;
-    }
+    controller.loading = &MakeLoadingPanelFor(canvas, controller, false);
+    controller.loadingAd = &MakeLoadingPanelFor(canvas, controller, true);
 }
 
 }  // namespace pm::game

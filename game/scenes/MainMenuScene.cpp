@@ -6,7 +6,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/SoundBank.h"
-#include "game/menus/LoadProgressBar.h"
 #include "game/menus/MainMenu.h"
 #include "game/scenes/MenuKit.h"
 #include "game/scenes/PromoPlacements.h"
@@ -99,11 +98,7 @@ void BuildMainMenuScene(Engine& engine) {
 
     if (settings) BuildServerIconAD(engine, *settings, {icons[0], icons[1], &popupIcon});
 
-    LoadingPanel loading = MakeLoadingPanel(canvas, "Loading", false);
-    auto& progress = loading.root.AddComponent<LoadProgressBar>();
-    progress.fill = &loading.bar;
-    progress.load = [m = Ref<MainMenu>(&menu)]() -> std::shared_ptr<AsyncOperation> { return m ? m->bar : nullptr; };
-    menu.loading = &loading.root;
+    menu.loading = &MakeLoadingPanelFor(canvas, menu, false);
 }
 
 }  // namespace pm::game

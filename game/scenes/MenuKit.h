@@ -6,9 +6,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/object/Handle.h"
+#include "engine/object/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Draw.h"
 #include "engine/ui/Text.h"
+#include "game/menus/LoadProgressBar.h"
 
 namespace pm {
 class AudioSource;
@@ -116,6 +118,18 @@ struct LoadingPanel {
     ui::Image& bar;
 };
 LoadingPanel MakeLoadingPanel(Object& canvas, const std::string& name, bool announcesAd);
+// The scene's loading panel ("Loading", or "LoadingAd" when it announces an ad) whose bar follows the
+// controller's running scene load (its `bar` field).
+template <class Controller>
+Object& MakeLoadingPanelFor(Object& canvas, Controller& controller, bool announcesAd) {
+    LoadingPanel panel = MakeLoadingPanel(canvas, announcesAd ? "LoadingAd" : "Loading", announcesAd);
+    auto& progress = panel.root.AddComponent<LoadProgressBar>();
+    progress.fill = &panel.bar;
+    progress.load = [c = Ref<Controller>(&controller)]() -> std::shared_ptr<AsyncOperation> {
+        return c ? c->bar : nullptr;
+    };
+    return panel.root;
+}
 
 // An audio source on a new child object, with one of the bank's sounds (none when the game runs
 // without a sound bank).

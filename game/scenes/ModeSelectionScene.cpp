@@ -5,7 +5,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/SoundBank.h"
-#include "game/menus/LoadProgressBar.h"
 #include "game/menus/ModeSelection.h"
 #include "game/scenes/MenuKit.h"
 
@@ -48,15 +47,8 @@ void BuildModeSelectionScene(Engine& engine) {
                                        colour::kSnow, 420);
     Bind(IconButton(Anchor(canvas, "TopLeft", {0, 1}), "BtnBack", Icon::Back, {120, -120}, 130), controller, &ModeSelection::BtnBack);
 
-    for (bool ad : {false, true}) {
-        LoadingPanel panel = MakeLoadingPanel(canvas, ad ? "LoadingAd" : "Loading", ad);
-        auto& progress = panel.root.AddComponent<LoadProgressBar>();
-        progress.fill = &panel.bar;
-        progress.load = [c = Ref<ModeSelection>(&controller)]() -> std::shared_ptr<AsyncOperation> {
-            return c ? c->bar : nullptr;
-        };
-        (ad ? controller.loadingAd : controller.loading) = &panel.root;
-    }
+    controller.loading = &MakeLoadingPanelFor(canvas, controller, false);
+    controller.loadingAd = &MakeLoadingPanelFor(canvas, controller, true);
 }
 
 }  // namespace pm::game
