@@ -13,13 +13,20 @@ void ScreenQuads::Draw(const PixelRect& r, glm::vec4 color, std::shared_ptr<Text
 
 void ScreenQuads::DrawCorners(const std::array<glm::vec2, 4>& corners, glm::vec4 color, std::shared_ptr<Texture> texture,
                               PixelRect uv, std::shared_ptr<Material> material) {
+    DrawCorners(corners,
+                {glm::vec2(uv.x, uv.y), glm::vec2(uv.x + uv.width, uv.y), glm::vec2(uv.x + uv.width, uv.y + uv.height),
+                 glm::vec2(uv.x, uv.y + uv.height)},
+                color, std::move(texture));
+    quads_.back().material = std::move(material);
+}
+
+void ScreenQuads::DrawCorners(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& uvs,
+                              glm::vec4 color, std::shared_ptr<Texture> texture) {
     Quad q;
     for (size_t i = 0; i < 4; ++i) q.corners[i] = glm::vec3(corners[i], 0.0f);
-    q.uvs = {glm::vec2(uv.x, uv.y), glm::vec2(uv.x + uv.width, uv.y), glm::vec2(uv.x + uv.width, uv.y + uv.height),
-             glm::vec2(uv.x, uv.y + uv.height)};
+    q.uvs = uvs;
     q.color = color;
     q.texture = std::move(texture);
-    q.material = std::move(material);
     if (!clips_.empty()) {
         q.clipped = true;
         q.clip = clips_.back();

@@ -36,6 +36,10 @@ public:
     // A quad of any four corners (rotated or skewed elements), counter-clockwise from bottom-left.
     void DrawCorners(const std::array<glm::vec2, 4>& corners, glm::vec4 color, std::shared_ptr<Texture> texture = nullptr,
                      PixelRect uv = {0, 0, 1, 1}, std::shared_ptr<Material> material = nullptr);
+    // A quad of any four corners with a texture coordinate at each (a UI triangle is a quad whose last
+    // two corners meet).
+    void DrawCorners(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& uvs, glm::vec4 color,
+                     std::shared_ptr<Texture> texture = nullptr);
     // Clip rectangles nest: each one is intersected with the one around it.
     void PushClip(const PixelRect& rect);
     void PopClip();

@@ -55,13 +55,13 @@ void UiRenderOverlay::Fill(const UiDrawList& list, ScreenQuads& quads) {
             // top-right, bottom-right; the screen quads go bottom-left, bottom-right, top-right, top-left.
             if (i + 5 < n && v[i + 3].position == a.position && v[i + 4].position == c.position && v[i + 3].color == a.color) {
                 const UiVertex& d = v[i + 5];
-                Rect uv{a.uv / texels, c.uv / texels};
-                quads.DrawCorners({a.position, d.position, c.position, b.position}, a.color, texture, ToPixelRect(uv));
+                quads.DrawCorners({a.position, d.position, c.position, b.position},
+                                  {a.uv / texels, d.uv / texels, c.uv / texels, b.uv / texels}, a.color, texture);
                 i += 6;
             } else {
-                // One corner stands at the apex; the uv rectangle spans the triangle's texels.
-                Rect uv{glm::min(a.uv, glm::min(b.uv, c.uv)) / texels, glm::max(a.uv, glm::max(b.uv, c.uv)) / texels};
-                quads.DrawCorners({a.position, b.position, c.position, c.position}, a.color, texture, ToPixelRect(uv));
+                // A lone triangle (a radial fill's wedge): its third corner counts twice.
+                quads.DrawCorners({a.position, b.position, c.position, c.position},
+                                  {a.uv / texels, b.uv / texels, c.uv / texels, c.uv / texels}, a.color, texture);
                 i += 3;
             }
         }

@@ -134,6 +134,36 @@ TEST(UiPixels, HalfFillCoversHalfTheImageForEachFillMethod) {
     }
 }
 
+// A radial fill is drawn as wedges: each must sample the picture where it lies, not stretch the
+// picture over its bounding box. A nearly full radial fill of a striped, two-tone picture looks like
+// the plain image.
+TEST(UiPixels, ANearlyFullRadialFillLooksLikeThePlainImage) {
+    auto stripes = ui::Bitmap::Make(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            stripes->Set(x, y, (x / 8) % 2 ? glm::u8vec4{255, 40, 0, 255} : glm::u8vec4{0, 90, 255, 255 - y * 2});
+    UiPixels p({640, 360});
+    const ui::Rect r{{300, 150}, {1200, 1050}};
+    ui::Image& image = p.ImageAt("Dial", p.canvas->GetObject(), r.min, r.Size(), {1, 1, 1, 1});
+    image.sprite = ui::Sprite{stripes};
+    auto plain = p.Frame();
+    image.fillMethod = ui::FillMethod::Radial360;
+    image.fillOrigin = ui::FillOrigin::Top;
+    image.fillAmount = 0.999f;  // a whole fill would draw the plain quad
+    auto radial = p.Frame();
+    ASSERT_TRUE(plain && radial);
+    const float k = p.canvas->ScaleFactor();
+    const ui::Rect px{r.min * k, r.max * k};
+    int differing = 0, total = 0;
+    for (int y = static_cast<int>(px.min.y) + 1; y < static_cast<int>(px.max.y) - 1; ++y)
+        for (int x = static_cast<int>(px.min.x) + 1; x < static_cast<int>(px.max.x) - 1; ++x) {
+            ++total;
+            const glm::ivec4 a = At(*plain, x, y), b = At(*radial, x, y);
+            if (glm::any(glm::greaterThan(glm::abs(a - b), glm::ivec4(24)))) ++differing;
+        }
+    EXPECT_LT(static_cast<double>(differing) / total, 0.01) << differing << " of " << total << " pixels differ";
+}
+
 TEST(UiPixels, TextRendersInsideItsRectangle) {
     UiPixels p({1280, 720});
     const ui::Rect r{{600, 400}, {1100, 640}};
