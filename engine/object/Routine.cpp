@@ -69,11 +69,8 @@ bool WaitAwaiter::await_ready() const noexcept {
 
 void WaitAwaiter::await_suspend(Routine::Handle waiter) {
     RoutineState& state = *waiter.promise().state;
-    state.scheduler->Suspend(state, waiter, [&] {
-        WaitRecord r = record;
-        r.due = SecondsToMicros(seconds);  // made absolute by Suspend
-        return r;
-    }());
+    record.due = SecondsToMicros(seconds);  // made absolute by Suspend
+    state.scheduler->Suspend(state, waiter, std::move(record));
 }
 
 namespace {
