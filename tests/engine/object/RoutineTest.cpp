@@ -71,6 +71,15 @@ struct ManualOperation : AsyncOperation {
     void Finish() { Complete(); }
 };
 
+// Stands for a web request: it stops its work when the last one holding it lets go.
+struct CancellableOperation : AsyncOperation {
+    bool* cancelled;
+    explicit CancellableOperation(bool* flag) : cancelled(flag) {}
+    ~CancellableOperation() override {
+        if (!IsDone()) *cancelled = true;
+    }
+};
+
 struct Routines : EngineFixture {
     Object& host = engine.CreateObject("host");
     Runner& runner = host.AddComponent<Runner>();
@@ -140,6 +149,22 @@ TEST_F(Routines, DeactivatingAParentEndsTheRoutineForGoodAndFreesItsFrame) {
     parent.SetActive(true);
     RunRealSeconds(2);
     EXPECT_THAT(std::count(journal.begin(), journal.end(), "resumed"), 0);
+}
+
+TEST_F(Routines, AnOperationOnlyAnEndedRoutineAwaitedIsReleasedAndSoCancelled) {
+    bool cancelled = false;
+    struct Fetcher : Behaviour {
+        Routine Fetch(bool* flag) {
+            auto request = std::make_shared<CancellableOperation>(flag);
+            co_await WaitFor(request);
+        }
+    };
+    Fetcher& fetcher = host.AddComponent<Fetcher>();
+    fetcher.StartRoutine(fetcher.Fetch(&cancelled));
+    Frames(3);
+    EXPECT_FALSE(cancelled);
+    host.SetActive(false);
+    EXPECT_TRUE(cancelled);
 }
 
 TEST_F(Routines, DisablingTheBehaviourDoesNotStopItsRoutines) {
