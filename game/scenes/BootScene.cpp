@@ -1,10 +1,8 @@
 #include "game/scenes/BootScene.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/object/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
-#include "engine/ui/Image.h"
 #include "game/ads/ConsentController.h"
 #include "game/ads/MobAdsNetwork.h"
 #include "game/core/QualitySetting.h"
@@ -38,15 +36,7 @@ void BuildBootScreen(Engine& engine) {
     Object& canvas = kit::MakeCanvas(engine, "BootScreen");
     kit::Backdrop(canvas);
     kit::Title(canvas, "Powder & Mud", {0, 170}, 150);
-    ui::Image& indicator = kit::Picture(canvas, "Indicator", kit::IconSprite(kit::Icon::Spinner), {0, -100}, {130, 130},
-                                        kit::colour::kAccent);
-    auto& spin = indicator.GetObject().AddComponent<anim::Animator>();
-    auto clip = std::make_shared<anim::AnimationClip>();
-    clip->name = "Spin";
-    clip->loop = true;
-    clip->tracks.push_back({"", anim::Property::RotationZ, anim::Curve::Linear(0, 0, 0.9f, -360)});
-    spin.AddState("Spin", clip);
-    spin.clock = anim::Animator::Clock::Real;
+    kit::SpinningIndicator(canvas, {0, -100}, 130);
     kit::Label(canvas, "Caption", "Loading", {0, -215}, {900, 70}, 48, kit::colour::kText);
 }
 

@@ -459,18 +459,23 @@ Dialog MakeDialog(Object& canvas, const std::string& name, const std::string& ti
     return {root, panel};
 }
 
-LoadingPanel MakeLoadingPanel(Object& canvas, const std::string& name, bool announcesAd) {
-    Object& root = FullScreen(canvas, name, colour::kText);
-    root.GetComponent<ui::Image>()->sprite = SpriteOf(GradientBitmap({0.06f, 0.07f, 0.11f, 1}, {0.16f, 0.10f, 0.08f, 1}));
-
-    auto& spinnerImage = Picture(root, "Indicator", IconSprite(Icon::Spinner), {0, 90}, {170, 170}, colour::kAccent);
-    auto& spin = spinnerImage.GetObject().AddComponent<anim::Animator>();
+ui::Image& SpinningIndicator(Object& parent, glm::vec2 at, float size) {
+    auto& image = Picture(parent, "Indicator", IconSprite(Icon::Spinner), at, {size, size}, colour::kAccent);
+    auto& spin = image.GetObject().AddComponent<anim::Animator>();
     auto clip = std::make_shared<anim::AnimationClip>();
     clip->name = "Spin";
     clip->loop = true;
     clip->tracks.push_back({"", anim::Property::RotationZ, anim::Curve::Linear(0, 0, 0.9f, -360)});
     spin.AddState("Spin", clip);
     spin.clock = anim::Animator::Clock::Real;  // keeps turning whatever the time scale
+    return image;
+}
+
+LoadingPanel MakeLoadingPanel(Object& canvas, const std::string& name, bool announcesAd) {
+    Object& root = FullScreen(canvas, name, colour::kText);
+    root.GetComponent<ui::Image>()->sprite = SpriteOf(GradientBitmap({0.06f, 0.07f, 0.11f, 1}, {0.16f, 0.10f, 0.08f, 1}));
+
+    SpinningIndicator(root, {0, 90}, 170);
 
     Label(root, "Caption", "LOADING", {0, -60}, {900, 90}, 64);
     if (announcesAd)

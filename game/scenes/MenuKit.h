@@ -118,6 +118,8 @@ struct LoadingPanel {
     ui::Image& bar;
 };
 LoadingPanel MakeLoadingPanel(Object& canvas, const std::string& name, bool announcesAd);
+// "Indicator": the spinner that turns on real time while something loads.
+ui::Image& SpinningIndicator(Object& parent, glm::vec2 at, float size);
 // The scene's loading panel ("Loading", or "LoadingAd" when it announces an ad) whose bar follows the
 // controller's running scene load (its `bar` field).
 template <class Controller>
