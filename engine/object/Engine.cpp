@@ -127,7 +127,18 @@ void Engine::RefreshActiveFlags(Object& object) {
     for (Transform* child : object.transform_->children_) RefreshActiveFlags(child->GetObject());
 }
 
-void Engine::OnActiveChanged(Object& object) {
+void Engine::OnActiveChanged(Object& object) { RefreshAndRunActivationHooks(object); }
+
+void Engine::OnReparented(Object& object, Transform* oldParent) {
+    if (!oldParent) std::erase(object.scene_->roots_, &object);
+    if (!object.transform_->parent_)
+        object.scene_->roots_.push_back(&object);
+    else if (Scene* scene = object.transform_->parent_->GetObject().scene_; scene != object.scene_)
+        MoveToScene(object, scene);  // under a parent of another scene, the object joins that scene
+    RefreshAndRunActivationHooks(object);
+}
+
+void Engine::RefreshAndRunActivationHooks(Object& object) {
     const bool was = object.activeInHierarchy_;
     RefreshActiveFlags(object);
     if (was == object.activeInHierarchy_ || object.marked_) return;
@@ -142,25 +153,9 @@ void Engine::OnActiveChanged(Object& object) {
         RunDisableForTree(object);
 }
 
-void Engine::OnReparented(Object& object, Transform* oldParent) {
-    if (!oldParent) std::erase(object.scene_->roots_, &object);
-    if (!object.transform_->parent_) object.scene_->roots_.push_back(&object);
-    else if (object.transform_->parent_->GetObject().scene_ != object.scene_) {
-        // Moving under a parent of another scene moves the object to that scene.
-        std::function<void(Object&, Scene*)> move = [&](Object& o, Scene* s) {
-            o.scene_ = s;
-            for (Transform* child : o.transform_->children_) move(child->GetObject(), s);
-        };
-        move(object, object.transform_->parent_->GetObject().scene_);
-    }
-    const bool was = object.activeInHierarchy_;
-    RefreshActiveFlags(object);
-    if (was != object.activeInHierarchy_ && !object.marked_ && !HooksHeld(object)) {
-        if (object.activeInHierarchy_)
-            RunHooksForTree(object);
-        else
-            RunDisableForTree(object);
-    }
+void Engine::MoveToScene(Object& object, Scene* scene) {
+    object.scene_ = scene;
+    for (Transform* child : object.transform_->children_) MoveToScene(child->GetObject(), scene);
 }
 
 void Engine::RunCreatedAndEnabled(Behaviour& b) {
@@ -332,11 +327,7 @@ void Engine::KeepAcrossLoads(Object& object) {
     }
     if (object.scene_ == survivors_.get()) return;
     std::erase(object.scene_->roots_, &object);
-    std::function<void(Object&)> move = [&](Object& o) {
-        o.scene_ = survivors_.get();
-        for (Transform* child : o.transform_->children_) move(child->GetObject());
-    };
-    move(object);
+    MoveToScene(object, survivors_.get());
     survivors_->roots_.push_back(&object);
 }
 

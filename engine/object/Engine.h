@@ -161,6 +161,9 @@ private:
     void OnAttached(Object& object, Component& component);
     void OnReparented(Object& object, Transform* oldParent);
     void OnActiveChanged(Object& object);
+    // After a change that may have switched the object's activity in the hierarchy: its hooks.
+    void RefreshAndRunActivationHooks(Object& object);
+    void MoveToScene(Object& object, Scene* scene);
     void RefreshActiveFlags(Object& object);
     void RunCreatedAndEnabled(Behaviour& behaviour);
     void RunHooksForTree(Object& root);
