@@ -64,6 +64,24 @@ void IdleHeadlessGamePeakMemory(benchmark::State& state) {
 }
 BENCHMARK(IdleHeadlessGamePeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The game up to its first full-screen ad (the app-open ad at boot) and a moment with it on screen.
+// Peak memory only grows within a process: run this one alone (--benchmark_filter) for its figure.
+void PeakMemoryWithAFullScreenAdShown(benchmark::State& state) {
+    pm::Log::SetStderr(false);
+    const auto folder = FreshFolder();
+    std::ofstream(folder / "ad.pms") << "wait-active \"Close ad\" 30\nwait-real 2\nexpect-active \"Close ad\"\n";
+    pm::app::LaunchOptions options;
+    options.headless = true;
+    options.script = folder / "ad.pms";
+    options.dataDir = folder / "data";
+    options.settings = {"log.stderr=false", "consent.region=other"};
+    for (auto _ : state)
+        if (pm::app::RunGame(options) != pm::app::kExitOk) state.SkipWithError("the ad never showed");
+    state.counters["peak_rss_MB"] = PeakResidentMB();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(PeakMemoryWithAFullScreenAdShown)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
