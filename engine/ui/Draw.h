@@ -38,9 +38,14 @@ struct Bitmap {
 };
 
 // A picture for images: a bitmap (or none: plain colour) and the part of it to show, in 0..1.
+// With a border (texels from the left, bottom, right and top edges) the picture is sliced: corners
+// keep their size (`pixelsPerUnit` texels to a unit of the element), edges stretch one way and the
+// middle both, so a small bitmap makes a rounded panel of any size.
 struct Sprite {
     std::shared_ptr<const Bitmap> bitmap;
     Rect uv{{0, 0}, {1, 1}};
+    glm::vec4 border{0.0f};
+    float pixelsPerUnit = 1.0f;
 };
 
 struct UiVertex {

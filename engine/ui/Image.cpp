@@ -19,6 +19,28 @@ glm::vec2 OnBoundary(const Rect& r, float radians) {
 
 }  // namespace
 
+void Image::Sliced(GraphicBuilder& out, const Rect& r, Color c) const {
+    const Bitmap& bitmap = *sprite.bitmap;
+    const glm::vec2 texels(bitmap.width, bitmap.height);
+    const glm::vec2 t0 = sprite.uv.min * texels, t1 = sprite.uv.max * texels;
+    const glm::vec4 border = sprite.border;  // left, bottom, right, top
+    const glm::vec4 units = border / std::max(sprite.pixelsPerUnit, 1e-6f);
+    // A rectangle smaller than its borders shrinks them alike rather than turning them inside out.
+    const float sx = std::min(1.0f, r.Size().x / std::max(units.x + units.z, 1e-6f));
+    const float sy = std::min(1.0f, r.Size().y / std::max(units.y + units.w, 1e-6f));
+    const float xs[4] = {r.min.x, r.min.x + units.x * sx, r.max.x - units.z * sx, r.max.x};
+    const float ys[4] = {r.min.y, r.min.y + units.y * sy, r.max.y - units.w * sy, r.max.y};
+    const float us[4] = {t0.x, t0.x + border.x, t1.x - border.z, t1.x};
+    const float vs[4] = {t0.y, t0.y + border.y, t1.y - border.w, t1.y};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            const glm::vec2 pos[4] = {{xs[i], ys[j]}, {xs[i], ys[j + 1]}, {xs[i + 1], ys[j + 1]}, {xs[i + 1], ys[j]}};
+            const glm::vec2 uv[4] = {{us[i], vs[j]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j + 1]}, {us[i + 1], vs[j]}};
+            out.Quad(&bitmap, pos, uv, c);
+        }
+}
+
 void Image::Populate(GraphicBuilder& out, const ui::Rect& r) {
     const Bitmap* bitmap = sprite.bitmap.get();
     Color c = color * tint;
@@ -36,7 +58,9 @@ void Image::Populate(GraphicBuilder& out, const ui::Rect& r) {
         out.Quad(bitmap, pos, uv, c);
     };
     float amount = std::clamp(fillAmount, 0.0f, 1.0f);
-    if (fillMethod == FillMethod::None || amount >= 1.0f) return quad(r);
+    const bool whole = fillMethod == FillMethod::None || amount >= 1.0f;
+    if (whole && bitmap && sprite.border != glm::vec4(0.0f)) return Sliced(out, r, c);
+    if (whole) return quad(r);
     if (amount <= 0.0f) return;
     Rect q = r;
     switch (fillMethod) {

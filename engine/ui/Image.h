@@ -17,6 +17,9 @@ public:
     bool fillClockwise = true;  // radial only
 
     void Populate(GraphicBuilder& out, const ui::Rect& local) override;
+
+private:
+    void Sliced(GraphicBuilder& out, const Rect& r, Color c) const;
 };
 
 }  // namespace pm::ui

@@ -60,7 +60,7 @@ Grid BuildGrid(Object& canvas, LevelSelection& controller, bool snow) {
             // takes its tap (it highlights but does not start).
             Object& lock = FullScreen(face, "Lock", {0.06f, 0.06f, 0.09f, 0.82f});
             auto& shade = *lock.GetComponent<ui::Image>();
-            shade.sprite = SpriteOf(RoundedRectBitmap(static_cast<int>(kTileSize.x * 2 / 3), static_cast<int>(kTileSize.y * 2 / 3), 20, 0));
+            shade.sprite = RoundedPanelSprite(20, 0);
             shade.raycastTarget = false;
             Picture(lock, "Padlock", IconSprite(Icon::Lock), {0, -10}, {170, 170}, colour::kTextDim);
             locks[static_cast<size_t>(level - 1)] = &lock;

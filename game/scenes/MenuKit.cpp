@@ -244,6 +244,15 @@ std::shared_ptr<const ui::Bitmap> RoundedRectBitmap(int width, int height, float
     return slot;
 }
 
+ui::Sprite RoundedPanelSprite(float radius, float border) {
+    const int corner = static_cast<int>(std::ceil(radius)) + 2;  // the curve, the ring and the soft edge
+    const int size = 2 * corner + 2;
+    ui::Sprite sprite = SpriteOf(RoundedRectBitmap(size, size, radius, border));
+    sprite.border = glm::vec4(static_cast<float>(corner));
+    sprite.pixelsPerUnit = kArtScale;
+    return sprite;
+}
+
 std::shared_ptr<const ui::Bitmap> RingBitmap(int width, int height, float radius, float thickness) {
     static Cache<std::tuple<int, int, float, float>> cache;
     auto& slot = cache[{width, height, radius, thickness}];
@@ -346,14 +355,12 @@ Object& Panel(Object& parent, const std::string& name, glm::vec2 at, glm::vec2 s
     Object& border = Child(parent, name);
     Place(border, at, size);
     auto& frame = border.AddComponent<ui::Image>();
-    const glm::ivec2 px = glm::ivec2(size * kArtScale);
-    frame.sprite = SpriteOf(RoundedRectBitmap(px.x, px.y, 28 * kArtScale, 0));
+    frame.sprite = RoundedPanelSprite(28 * kArtScale, 0);
     frame.color = colour::kPanelBorder;
     Object& inner = Child(border, "Fill");
     inner.AddComponent<ui::RectTransform>().Stretch().Size({-12, -12});
     auto& fill = inner.AddComponent<ui::Image>();
-    const glm::ivec2 ipx = glm::ivec2((size - vec2(12)) * kArtScale);
-    fill.sprite = SpriteOf(RoundedRectBitmap(ipx.x, ipx.y, 24 * kArtScale, 0));
+    fill.sprite = RoundedPanelSprite(24 * kArtScale, 0);
     fill.color = c;
     fill.raycastTarget = false;
     return border;
@@ -394,14 +401,12 @@ ui::Image& Picture(Object& parent, const std::string& name, ui::Sprite sprite, g
 
 ui::Button& TextButton(Object& parent, const std::string& name, const std::string& label, glm::vec2 at, glm::vec2 size,
                        ui::Color c, std::optional<Icon> icon) {
-    const glm::ivec2 px = glm::ivec2(size * kArtScale);
     // A darker copy below the button gives it depth; it is no target of touches.
-    Picture(parent, name + " (shadow)", SpriteOf(RoundedRectBitmap(px.x, px.y, 30 * kArtScale, 0)),
-                                at + vec2(0, -10), size, {0, 0, 0, 0.45f});
+    Picture(parent, name + " (shadow)", RoundedPanelSprite(30 * kArtScale, 0), at + vec2(0, -10), size, {0, 0, 0, 0.45f});
     Object& o = Child(parent, name);
     Place(o, at, size);
     auto& image = o.AddComponent<ui::Image>();
-    image.sprite = SpriteOf(RoundedRectBitmap(px.x, px.y, 30 * kArtScale, 5));
+    image.sprite = RoundedPanelSprite(30 * kArtScale, 5);
     image.color = c;
     auto& button = o.AddComponent<ui::Button>();
     button.targetGraphic = &image;

@@ -61,6 +61,9 @@ enum class Icon {
 
 // Generated pictures, made once per set of parameters and shared.
 std::shared_ptr<const ui::Bitmap> RoundedRectBitmap(int width, int height, float radius, float border);
+// A rounded rectangle for an image of any size: a small bitmap, sliced so that corners keep
+// `radius` (in texels of the menu art) and the ring of `border` texels keeps its width.
+ui::Sprite RoundedPanelSprite(float radius, float border);
 // Only the border of a rounded rectangle, `thickness` pixels wide: outlines that fill radially.
 std::shared_ptr<const ui::Bitmap> RingBitmap(int width, int height, float radius, float thickness);
 std::shared_ptr<const ui::Bitmap> GradientBitmap(ui::Color top, ui::Color bottom);

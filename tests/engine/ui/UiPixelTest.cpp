@@ -164,6 +164,42 @@ TEST(UiPixels, ANearlyFullRadialFillLooksLikeThePlainImage) {
     EXPECT_LT(static_cast<double>(differing) / total, 0.01) << differing << " of " << total << " pixels differ";
 }
 
+// A sliced picture keeps its border at its own size however large the image is drawn; only the
+// middle stretches.
+TEST(UiPixels, ASlicedPictureKeepsItsBorderAtItsOwnSize) {
+    auto framed = ui::Bitmap::Make(24, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const bool edge = x < 4 || y < 4 || x >= 20 || y >= 20;
+            framed->Set(x, y, edge ? glm::u8vec4{255, 0, 0, 255} : glm::u8vec4{0, 0, 255, 255});
+        }
+    UiPixels p({640, 360});
+    const ui::Rect r{{300, 150}, {1500, 950}};
+    ui::Image& image = p.ImageAt("Panel", p.canvas->GetObject(), r.min, r.Size(), {1, 1, 1, 1});
+    image.sprite = ui::Sprite{framed, {{0, 0}, {1, 1}}, {4, 4, 4, 4}, 0.1f};  // a border of 40 units
+    auto shot = p.Frame();
+    ASSERT_TRUE(shot);
+    const float k = p.canvas->ScaleFactor();
+    const ui::Rect px{r.min * k, r.max * k};
+    const float border = 40 * k;
+    struct Probe {
+        glm::vec2 offset;  // pixels from the bottom-left corner of the image
+        glm::ivec3 colour;
+    };
+    const glm::vec2 size = px.Size();
+    const Probe probes[] = {
+        {{border * 0.5f, size.y * 0.5f}, {255, 0, 0}},           {{border * 3.0f, size.y * 0.5f}, {0, 0, 255}},
+        {{size.x - border * 0.5f, size.y * 0.5f}, {255, 0, 0}},  {{size.x * 0.5f, size.y - border * 0.5f}, {255, 0, 0}},
+        {{size.x * 0.5f, border * 0.5f}, {255, 0, 0}},           {{size.x * 0.5f, size.y * 0.5f}, {0, 0, 255}},
+        {{size.x - border * 3.0f, size.y - border * 3.0f}, {0, 0, 255}},
+    };
+    for (const Probe& probe : probes) {
+        const glm::vec2 at = px.min + probe.offset;
+        EXPECT_TRUE(IsColour(At(*shot, static_cast<int>(at.x), static_cast<int>(at.y)), probe.colour, 40))
+            << "at " << probe.offset.x << ", " << probe.offset.y;
+    }
+}
+
 TEST(UiPixels, TextRendersInsideItsRectangle) {
     UiPixels p({1280, 720});
     const ui::Rect r{{600, 400}, {1100, 640}};
