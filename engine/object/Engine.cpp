@@ -342,28 +342,24 @@ void Engine::ForEachObject(const std::function<void(Object&)>& visit) const {
         for (Object* root : scene->roots_) walk(*root);
 }
 
-Object* Engine::Find(std::string_view name) const {
+Object* Engine::FindFirst(const std::function<bool(const Object&)>& matches) const {
     Object* found = nullptr;
     ForEachObject([&](Object& o) {
-        if (!found && !o.marked_ && o.activeInHierarchy_ && o.name_ == name) found = &o;
+        if (!found && !o.marked_ && matches(o)) found = &o;
     });
     return found;
+}
+
+Object* Engine::Find(std::string_view name) const {
+    return FindFirst([&](const Object& o) { return o.activeInHierarchy_ && o.name_ == name; });
 }
 
 Object* Engine::FindIncludingInactive(std::string_view name) const {
-    Object* found = nullptr;
-    ForEachObject([&](Object& o) {
-        if (!found && !o.marked_ && o.name_ == name) found = &o;
-    });
-    return found;
+    return FindFirst([&](const Object& o) { return o.name_ == name; });
 }
 
 Object* Engine::FindWithTag(std::string_view tag) const {
-    Object* found = nullptr;
-    ForEachObject([&](Object& o) {
-        if (!found && !o.marked_ && o.activeInHierarchy_ && o.tag_ == tag) found = &o;
-    });
-    return found;
+    return FindFirst([&](const Object& o) { return o.activeInHierarchy_ && o.tag_ == tag; });
 }
 
 std::vector<Object*> Engine::FindAllWithTag(std::string_view tag) const {

@@ -155,6 +155,8 @@ private:
     bool StillThere(Watch w) const { return Lookup(w.slot, w.generation) != nullptr; }
 
     static std::unique_ptr<Scene> MakeScene(std::string name, int buildIndex);
+    // The first live object, in hierarchy order, that `matches`.
+    Object* FindFirst(const std::function<bool(const Object&)>& matches) const;
     void Register(Handled& h);
     void Unregister(Handled& h);
     bool HooksHeld(const Object& object) const;
