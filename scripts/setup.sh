@@ -9,8 +9,8 @@ packages=(
   libbullet-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates
   libspng-dev libturbojpeg0-dev libstb-dev libfreetype-dev fonts-dejavu-core
   nlohmann-json3-dev libtomlplusplus-dev libglm-dev libfmt-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev glslang-tools
-  clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev zlib1g-dev glslang-tools
+  clang libclang-rt-14-dev xdg-utils
 )
 
 missing=()
