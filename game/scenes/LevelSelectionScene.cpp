@@ -58,7 +58,7 @@ Grid BuildGrid(Object& canvas, LevelSelection& controller, bool snow) {
             Label(face, "Number", std::to_string(level), {0, -20}, {340, 200}, 170);
             // Drawn over the tile, and no target of touches: a locked tile still
             // takes its tap (it highlights but does not start).
-            Object& lock = FullScreen(face, "Lock", {0.06f, 0.06f, 0.09f, 0.82f});
+            Object& lock = FullScreen(face, "Lock", {0.06f, 0.06f, 0.09f, 0.94f});
             auto& shade = *lock.GetComponent<ui::Image>();
             shade.sprite = RoundedPanelSprite(20, 0);
             shade.raycastTarget = false;
