@@ -58,6 +58,9 @@ SdlMixer::SdlMixer(const SdlMixerOptions& options) {
     format_ = {frequency, sampleFormat, channels};
 
     channelCount_ = Mix_AllocateChannels(options.mixChannels);
+    // SDL_mixer records a pause as the tick it happened at, and a pause at tick 0 reads as none: let
+    // the first millisecond of SDL's clock pass before anything can be paused.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     voices_ = std::make_unique<Voice[]>(static_cast<size_t>(channelCount_));
 
     carrierPcm_.resize(static_cast<size_t>(options.bufferFrames) * format_.BytesPerFrame());
