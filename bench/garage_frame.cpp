@@ -1,16 +1,14 @@
 // The garage ("3_GarageSelection") on the software renderer, offscreen at a phone's 1280x720: the
 // time of one frame (3D workshop, turning stand, bike, sparks and the UI) with its draw calls and
 // triangles, and the process's peak memory once the garage has been up for a while.
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/BenchSupport.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/SilentMixer.h"
@@ -31,27 +29,13 @@
 namespace pm {
 namespace {
 
-double PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-// Resident memory now, from /proc/self/statm (pages).
-double ResidentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long total = 0, resident = 0;
-    statm >> total >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 void BM_GarageFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "pm_garage_bench";
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     {
-        const double before = ResidentMegabytes();
+        const double before = bench::ResidentMB();
         WindowOptions options;
         options.headless = true;
         options.width = 1280;
@@ -83,22 +67,9 @@ void BM_GarageFrame(benchmark::State& state) {
             return;
         }
         // Uploads, shader compiles and the sparks' first swell out of the way.
-        for (int i = 0; i < 120; ++i) {
-            clock.Step();
-            engine.Frame();
-        }
-        const auto start = std::chrono::steady_clock::now();
-        for (auto _ : state) {
-            clock.Step();
-            engine.Frame();
-        }
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        state.counters["ms_per_frame"] = ms / static_cast<double>(state.iterations());
-        state.counters["draw_calls"] = render.LastFrame().drawCalls;
-        state.counters["triangles"] = render.LastFrame().triangles;
-        state.counters["peak_MB"] = PeakMegabytes();
+        bench::TimeDrawnFrames(state, engine, clock, render, 120);
         state.counters["resident_MB_before"] = before;
-        state.counters["resident_MB_in_garage"] = ResidentMegabytes();
+        state.counters["resident_MB_in_garage"] = bench::ResidentMB();
         engine.Shutdown();
         game::Analytics::Bind(nullptr);
         game::BindPrefs(nullptr);

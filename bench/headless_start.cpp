@@ -2,6 +2,8 @@
 // the idle game after ten seconds of frames.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchSupport.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,19 +18,6 @@ namespace {
 std::filesystem::path FreshFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "pm-bench-XXXXXX").string();
     return mkdtemp(pattern.data());
-}
-
-double PeakResidentMB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-    }
-    return 0;
 }
 
 void HeadlessStartToFirstFrame(benchmark::State& state) {
@@ -59,7 +48,7 @@ void IdleHeadlessGamePeakMemory(benchmark::State& state) {
     options.dataDir = folder;
     options.settings = {"log.stderr=false", "render.headless=none", "consent.region=other"};
     for (auto _ : state) benchmark::DoNotOptimize(pm::app::RunGame(options));
-    state.counters["peak_rss_MB"] = PeakResidentMB();
+    state.counters["peak_rss_MB"] = pm::bench::PeakResidentMB();
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(IdleHeadlessGamePeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -77,7 +66,7 @@ void PeakMemoryWithAFullScreenAdShown(benchmark::State& state) {
     options.settings = {"log.stderr=false", "consent.region=other"};
     for (auto _ : state)
         if (pm::app::RunGame(options) != pm::app::kExitOk) state.SkipWithError("the ad never showed");
-    state.counters["peak_rss_MB"] = PeakResidentMB();
+    state.counters["peak_rss_MB"] = pm::bench::PeakResidentMB();
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(PeakMemoryWithAFullScreenAdShown)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,13 +1,13 @@
 // Frames of a 3D scene of N lit meshes (boxes, spheres, cylinders, capsules over a terrain, with a
 // sun, sky, fog and dust) offscreen at 1280x720 on whatever GL the offscreen driver gives (Mesa's
 // software renderer here). Prints ms a frame, draw calls, triangles and the process's peak memory.
-#include <sys/resource.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/BenchSupport.h"
 
 #include "engine/object/Engine.h"
 #include "engine/object/Transform.h"
@@ -20,12 +20,6 @@
 
 namespace pm {
 namespace {
-
-double PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 void BM_Frame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -61,20 +55,7 @@ void BM_Frame(benchmark::State& state) {
             o.AddComponent<MeshRenderer>(shapes[i % 4], materials[i % 8]);
         }
     });
-    for (int i = 0; i < 3; ++i) {  // uploads and shader compiles out of the way
-        clock.Step();
-        engine.Frame();
-    }
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        clock.Step();
-        engine.Frame();
-    }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    state.counters["ms_per_frame"] = ms / static_cast<double>(state.iterations());
-    state.counters["draw_calls"] = render.LastFrame().drawCalls;
-    state.counters["triangles"] = render.LastFrame().triangles;
-    state.counters["peak_MB"] = PeakMegabytes();
+    bench::TimeDrawnFrames(state, engine, clock, render, 3);  // uploads and shader compiles out of the way
 }
 
 BENCHMARK(BM_Frame)

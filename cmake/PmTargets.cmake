@@ -19,7 +19,7 @@ endfunction()
 function(pm_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} pm_bench_support benchmark::benchmark)
 endfunction()
 
 # pm_folder_library(NAME DEPS ...): the library of one folder, made of every .cpp in it, so that
