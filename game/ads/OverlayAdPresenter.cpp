@@ -1,7 +1,5 @@
 #include "game/ads/OverlayAdPresenter.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include <fmt/format.h>
@@ -15,8 +13,10 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ui/Art.h"
 
 namespace pm::game {
 
@@ -39,45 +39,6 @@ ui::Color NetworkColour(const std::string& network) {
     return network == "Secondary" ? ui::Color{0.42f, 0.20f, 0.58f, 1} : ui::Color{0.12f, 0.32f, 0.62f, 1};
 }
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
-float RoundedBoxDistance(vec2 p, vec2 half, float radius) {
-    vec2 d = glm::abs(p) - half + vec2(radius);
-    return glm::length(glm::max(d, vec2(0))) + std::min(std::max(d.x, d.y), 0.0f) - radius;
-}
-
-// White with anti-aliased coverage in alpha; the image colour tints it.
-std::shared_ptr<ui::Bitmap> RoundedRect(int width, int height, float radius) {
-    auto b = ui::Bitmap::Make(width, height, {255, 255, 255, 0});
-    const vec2 half(width * 0.5f, height * 0.5f);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const float d = RoundedBoxDistance(vec2(x + 0.5f, y + 0.5f) - half, half - vec2(1), radius);
-            b->Set(x, y, {255, 255, 255, Byte(0.5f - d)});
-        }
-    return b;
-}
-
-float SegmentDistance(vec2 p, vec2 a, vec2 b) {
-    const vec2 pa = p - a, ba = b - a;
-    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * h);
-}
-
-std::shared_ptr<ui::Bitmap> Cross(int size) {
-    auto b = ui::Bitmap::Make(size, size, {255, 255, 255, 0});
-    const float s = static_cast<float>(size), arm = s * 0.28f, half = s * 0.07f;
-    const vec2 c(s * 0.5f);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const vec2 p(x + 0.5f, y + 0.5f);
-            const float d = std::min(SegmentDistance(p, c + vec2(-arm, -arm), c + vec2(arm, arm)),
-                                     SegmentDistance(p, c + vec2(-arm, arm), c + vec2(arm, -arm))) - half;
-            b->Set(x, y, {255, 255, 255, Byte(0.5f - d)});
-        }
-    return b;
-}
-
 // The colour bars of a broadcast test card: nobody mistakes the creative for a real advert.
 std::shared_ptr<ui::Bitmap> TestBars() {
     static constexpr glm::u8vec4 kBars[] = {{235, 235, 235, 255}, {235, 235, 16, 255}, {16, 235, 235, 255},
@@ -87,17 +48,6 @@ std::shared_ptr<ui::Bitmap> TestBars() {
     auto b = ui::Bitmap::Make(kBarWidth * 7, 4);
     for (int x = 0; x < b->width; ++x)
         for (int y = 0; y < b->height; ++y) b->Set(x, y, kBars[x / kBarWidth]);
-    return b;
-}
-
-// Bottom colour at the first row, top colour at the last (rows go bottom-up).
-std::shared_ptr<ui::Bitmap> Gradient(ui::Color top, ui::Color bottom) {
-    constexpr int kRows = 128;
-    auto b = ui::Bitmap::Make(2, kRows);
-    for (int y = 0; y < kRows; ++y) {
-        const ui::Color c = glm::mix(bottom, top, static_cast<float>(y) / (kRows - 1));
-        for (int x = 0; x < 2; ++x) b->Set(x, y, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
-    }
     return b;
 }
 
@@ -133,17 +83,17 @@ ui::Image& Picture(Object& o, std::shared_ptr<const ui::Bitmap> bitmap, ui::Colo
 
 }  // namespace
 
-// The generated pictures, made once per presenter.
+// The pictures the presenter draws with, and its font.
 struct OverlayAdPresenter::Art {
     std::shared_ptr<ui::Font> font;
-    std::shared_ptr<ui::Bitmap> card = RoundedRect(640, 320, 24);
-    std::shared_ptr<ui::Bitmap> pill = RoundedRect(300, 60, 30);
-    std::shared_ptr<ui::Bitmap> button = RoundedRect(300, 80, 20);
-    std::shared_ptr<ui::Bitmap> round = RoundedRect(96, 96, 48);
-    std::shared_ptr<ui::Bitmap> banner = RoundedRect(320, 50, 6);
-    std::shared_ptr<ui::Bitmap> cross = Cross(96);
-    std::shared_ptr<ui::Bitmap> bars = TestBars();
-    std::shared_ptr<ui::Bitmap> backdrop = Gradient({0.20f, 0.22f, 0.30f, 1}, {0.04f, 0.04f, 0.06f, 1});
+    std::shared_ptr<const ui::Bitmap> card = ui::RoundedRectBitmap(640, 320, 24);
+    std::shared_ptr<const ui::Bitmap> pill = ui::RoundedRectBitmap(300, 60, 30);
+    std::shared_ptr<const ui::Bitmap> button = ui::RoundedRectBitmap(300, 80, 20);
+    std::shared_ptr<const ui::Bitmap> round = ui::RoundedRectBitmap(96, 96, 48);
+    std::shared_ptr<const ui::Bitmap> banner = ui::RoundedRectBitmap(320, 50, 6);
+    std::shared_ptr<const ui::Bitmap> cross = uikit::IconBitmap(uikit::Icon::Cross, 96);
+    std::shared_ptr<const ui::Bitmap> bars = TestBars();
+    std::shared_ptr<const ui::Bitmap> backdrop = ui::GradientBitmap({0.20f, 0.22f, 0.30f, 1}, {0.04f, 0.04f, 0.06f, 1});
 
     ui::Text& Label(Object& o, const std::string& text, float size, ui::Color colour) const {
         auto& t = o.AddComponent<ui::Text>();

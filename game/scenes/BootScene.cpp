@@ -6,7 +6,7 @@
 #include "game/ads/ConsentController.h"
 #include "game/ads/MobAdsNetwork.h"
 #include "game/core/QualitySetting.h"
-#include "game/scenes/MenuKit.h"
+#include "game/ui/Widgets.h"
 
 namespace pm::game {
 
@@ -32,7 +32,7 @@ namespace {
 // What the player sees while the ads and consent start: the menus' sky and hills, the title and a
 // turning indicator (on real time, so it turns whatever the time scale).
 void BuildBootScreen(Engine& engine) {
-    namespace kit = menukit;
+    namespace kit = uikit;
     Object& canvas = kit::MakeCanvas(engine, "BootScreen");
     kit::Backdrop(canvas);
     kit::Title(canvas, "Powder & Mud", {0, 170}, 150);

@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
 #include "game/core/SoundBank.h"
 #include "game/menus/BikeSelection.h"
@@ -29,7 +30,7 @@
 namespace pm::game {
 namespace {
 
-namespace mk = menukit;
+namespace mk = uikit;
 using glm::vec2;
 using glm::vec3;
 using glm::vec4;
@@ -194,9 +195,9 @@ void BuildSparks(Engine& engine, BikeSelection& garage) {
 
 // A gold coin: a disc with a darker rim and a lighter face.
 void Coin(Object& parent, vec2 at, float size) {
-    mk::Picture(parent, "Coin rim", mk::SpriteOf(mk::RoundedRectBitmap(96, 96, 48, 0)), at, {size, size},
+    mk::Picture(parent, "Coin rim", mk::SpriteOf(ui::RoundedRectBitmap(96, 96, 48, 0)), at, {size, size},
                 {0.72f, 0.48f, 0.05f, 1});
-    mk::Picture(parent, "Coin", mk::SpriteOf(mk::RoundedRectBitmap(96, 96, 48, 0)), at, {size * 0.78f, size * 0.78f}, kGold);
+    mk::Picture(parent, "Coin", mk::SpriteOf(ui::RoundedRectBitmap(96, 96, 48, 0)), at, {size * 0.78f, size * 0.78f}, kGold);
 }
 
 void BuildTopBar(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self) {
@@ -220,9 +221,9 @@ void BuildTopBar(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self)
 
 void StatRow(Object& panel, const std::string& name, float value, float y, vec4 colour) {
     mk::Label(panel, name + " label", name, {-170, y}, {260, 56}, 36, mk::colour::kTextDim, ui::TextAnchor::MiddleLeft);
-    mk::Picture(panel, name + " track", mk::SpriteOf(mk::RoundedRectBitmap(300, 30, 15, 0)), {130, y}, {300, 30},
+    mk::Picture(panel, name + " track", mk::SpriteOf(ui::RoundedRectBitmap(300, 30, 15, 0)), {130, y}, {300, 30},
                 {1, 1, 1, 0.14f});
-    ui::Image& fill = mk::Picture(panel, name + " bar", mk::SpriteOf(mk::RoundedRectBitmap(300, 30, 15, 0)), {130, y},
+    ui::Image& fill = mk::Picture(panel, name + " bar", mk::SpriteOf(ui::RoundedRectBitmap(300, 30, 15, 0)), {130, y},
                                   {300, 30}, colour);
     fill.fillMethod = ui::FillMethod::Horizontal;
     fill.fillOrigin = ui::FillOrigin::Left;
@@ -241,7 +242,7 @@ void BuildBikePanels(Object& canvas, BikeSelection& garage) {
         name.effect = ui::TextEffect::Outline;
         name.effectColor = {0.35f, 0.12f, 0.02f, 1};
         // A strip in the bike's own paint under its name.
-        mk::Picture(panel, "Paint", mk::SpriteOf(mk::RoundedRectBitmap(200, 12, 6, 0)), {0, 112}, {240, 12}, model.paint);
+        mk::Picture(panel, "Paint", mk::SpriteOf(ui::RoundedRectBitmap(200, 12, 6, 0)), {0, 112}, {240, 12}, model.paint);
         ui::Text& line = mk::Label(panel, "Tagline", model.tagline, {0, 52}, {560, 100}, 32, mk::colour::kTextDim);
         line.wrap = true;
         StatRow(panel, "SPEED", model.speed, -45, kStatColours[0]);
@@ -263,7 +264,7 @@ void BuildLocks(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self) 
     for (int i = 0; i < kBikeCount; ++i) {
         const int bike = i + 1;
         Object& lock = Group(canvas, fmt::format("Lock {}", bike));
-        mk::Picture(lock, "Padlock shade", mk::SpriteOf(mk::RoundedRectBitmap(128, 128, 64, 0)), {-420, 30}, {260, 260},
+        mk::Picture(lock, "Padlock shade", mk::SpriteOf(ui::RoundedRectBitmap(128, 128, 64, 0)), {-420, 30}, {260, 260},
                     {0, 0, 0, 0.7f});
         mk::Picture(lock, "Padlock", mk::IconSprite(mk::Icon::Lock), {-420, 70}, {120, 120}, kGold);
         mk::Label(lock, "Locked", "LOCKED", {-420, -30}, {400, 70}, 44, mk::colour::kText);
@@ -326,8 +327,8 @@ void BuildPopups(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self)
          &BikeSelection::BtnNoAdOk);
     garage.noInternetConnection = &offline.root;
 
-    garage.loading = &mk::MakeLoadingPanelFor(canvas, garage, false);
-    garage.loadingAd = &mk::MakeLoadingPanelFor(canvas, garage, true);
+    garage.loading = &menukit::MakeLoadingPanelFor(canvas, garage, false);
+    garage.loadingAd = &menukit::MakeLoadingPanelFor(canvas, garage, true);
 }
 
 }  // namespace
@@ -343,9 +344,9 @@ void BuildGarageScene(Engine& engine) {
     BuildSparks(engine, garage);
 
     Object& sounds = engine.CreateObject("Sounds");
-    mk::SoundSource(sounds, std::string(kMusicSourceName), Sound::MenuMusic, true);
-    garage.click = &mk::SoundSource(sounds, "Click", Sound::ButtonClick);
-    garage.selection = &mk::SoundSource(sounds, "Selection", Sound::ArrowSwish);
+    menukit::SoundSource(sounds, std::string(kMusicSourceName), Sound::MenuMusic, true);
+    garage.click = &menukit::SoundSource(sounds, "Click", Sound::ButtonClick);
+    garage.selection = &menukit::SoundSource(sounds, "Selection", Sound::ArrowSwish);
 
     Object& canvas = mk::MakeCanvas(engine, "Canvas");
     BuildBikePanels(canvas, garage);

@@ -8,6 +8,7 @@
 #include "engine/ui/PagedScrollView.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shapes.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/core/SoundBank.h"
 #include "game/menus/LevelSelection.h"
@@ -15,6 +16,7 @@
 
 namespace pm::game {
 
+using namespace uikit;
 using namespace menukit;
 
 namespace {
@@ -72,14 +74,14 @@ Grid BuildGrid(Object& canvas, LevelSelection& controller, bool snow) {
     Object& track = engine.CreateObject("PageBar", &root.GetTransform());
     track.AddComponent<ui::RectTransform>().At({0, -330}).Size({600, 18});
     auto& trackImage = track.AddComponent<ui::Image>();
-    trackImage.sprite = SpriteOf(RoundedRectBitmap(400, 12, 6, 0));
+    trackImage.sprite = SpriteOf(ui::RoundedRectBitmap(400, 12, 6, 0));
     trackImage.color = {1, 1, 1, 0.25f};
     auto& bar = track.AddComponent<ui::Scrollbar>();
     bar.interactable = false;
     Object& handle = engine.CreateObject("Handle", &track.GetTransform());
     bar.handle = &handle.AddComponent<ui::RectTransform>();
     auto& handleImage = handle.AddComponent<ui::Image>();
-    handleImage.sprite = SpriteOf(RoundedRectBitmap(100, 12, 6, 0));
+    handleImage.sprite = SpriteOf(ui::RoundedRectBitmap(100, 12, 6, 0));
     handleImage.color = colour::kAccent;
     handleImage.raycastTarget = false;
     view.scrollbar = &bar;

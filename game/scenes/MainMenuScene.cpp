@@ -12,6 +12,7 @@
 
 namespace pm::game {
 
+using namespace uikit;
 using namespace menukit;
 
 namespace {

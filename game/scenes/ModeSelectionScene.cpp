@@ -10,6 +10,7 @@
 
 namespace pm::game {
 
+using namespace uikit;
 using namespace menukit;
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/promo/ServerIconAD.h"
 #include "game/promo/TSIconAds.h"
-#include "game/scenes/MenuKit.h"
+#include "game/ui/Widgets.h"
 
 namespace pm::game {
 
@@ -23,9 +23,9 @@ Object& BuildIconPlacement(Engine& engine, Transform& parent, std::string name, 
     Object& badge = engine.CreateObject(name + " Badge", &icon.GetTransform());
     badge.AddComponent<ui::RectTransform>().Anchors({1, 1}, {1, 1}).Pivot({1, 1}).At({0, 0}).Size({size.x * 0.3f, size.y * 0.16f});
     auto& badgeImage = badge.AddComponent<ui::Image>();
-    badgeImage.color = menukit::colour::kAccent;
+    badgeImage.color = uikit::colour::kAccent;
     badgeImage.raycastTarget = false;
-    menukit::Label(badge, name + " Badge Text", "AD", {0, 0}, {size.x * 0.3f, size.y * 0.16f}, size.y * 0.12f);
+    uikit::Label(badge, name + " Badge Text", "AD", {0, 0}, {size.x * 0.3f, size.y * 0.16f}, size.y * 0.12f);
     badge.SetActive(false);
     return icon;
 }

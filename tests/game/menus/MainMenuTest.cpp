@@ -7,7 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "game/core/PrefKeys.h"
-#include "game/scenes/MenuKit.h"
+#include "game/ui/Art.h"
 #include "tests/game/menus/MenuWorld.h"
 
 namespace pm::game {
@@ -41,10 +41,10 @@ TEST_F(MainMenuTest, StoredSettingsBecomeTheSwitchesAndAFreshInstallStoresAllThr
         EXPECT_EQ(gm.isSound, c.on);
         EXPECT_EQ(gm.isMusic, c.on);
         for (const char* key : {keys::kVibration, keys::kSound, keys::kMusic}) EXPECT_EQ(store.GetInt(key), c.storedAfter) << key;
-        using menukit::Icon;
-        EXPECT_EQ(IconOf(*this, "HandleVibration"), menukit::IconBitmap(c.on ? Icon::VibrationOn : Icon::VibrationOff).get());
-        EXPECT_EQ(IconOf(*this, "HandleSound"), menukit::IconBitmap(c.on ? Icon::SoundOn : Icon::SoundOff).get());
-        EXPECT_EQ(IconOf(*this, "HandleMusic"), menukit::IconBitmap(c.on ? Icon::MusicOn : Icon::MusicOff).get());
+        using uikit::Icon;
+        EXPECT_EQ(IconOf(*this, "HandleVibration"), uikit::IconBitmap(c.on ? Icon::VibrationOn : Icon::VibrationOff).get());
+        EXPECT_EQ(IconOf(*this, "HandleSound"), uikit::IconBitmap(c.on ? Icon::SoundOn : Icon::SoundOff).get());
+        EXPECT_EQ(IconOf(*this, "HandleMusic"), uikit::IconBitmap(c.on ? Icon::MusicOn : Icon::MusicOff).get());
         EXPECT_EQ(listener.Paused(), !c.on) << "sound off pauses the listener";
         AudioSource* music = Find("AudioSource")->GetComponent<AudioSource>();
         EXPECT_EQ(music->Volume(), c.on ? 1.0f : 0.0f);
