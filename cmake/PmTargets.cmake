@@ -1,9 +1,11 @@
-# pm_library(NAME SOURCES... DEPS ...): one library target per folder of the layers.
+# pm_library(NAME SOURCES... DEPS ...): one library target per folder of the layers. Each is listed
+# in PM_LAYER_LIBRARIES, so that a test can hold its includes against its link list.
 function(pm_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY PM_LAYER_LIBRARIES ${name})
 endfunction()
 
 # pm_test(NAME SOURCES... DEPS ...): a GoogleTest binary; each test case is its own CTest test
