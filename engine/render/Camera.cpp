@@ -9,7 +9,6 @@
 #include "engine/object/Object.h"
 #include "engine/object/Transform.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 
 namespace pm {
@@ -96,16 +95,6 @@ void Camera::OnEnabled() {
 }
 
 void Camera::OnDisabled() {
-    if (system_) system_->Remove(this);
-    system_ = nullptr;
-}
-
-void DirectionalLight::OnEnabled() {
-    system_ = GetEngine().Service<RenderSystem>();
-    if (system_) system_->Add(this);
-}
-
-void DirectionalLight::OnDisabled() {
     if (system_) system_->Remove(this);
     system_ = nullptr;
 }
