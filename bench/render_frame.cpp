@@ -13,7 +13,7 @@
 #include "engine/object/Transform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DemoScene.h"
+#include "examples/render_demo/DemoScene.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"

@@ -1,4 +1,4 @@
-#include "engine/render/DemoScene.h"
+#include "examples/render_demo/DemoScene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/DemoScene.h"
+#include "examples/render_demo/DemoScene.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/engine/render/PixelCompare.h"
 #include "tests/engine/render/RenderFixture.h"
