@@ -10,8 +10,9 @@
 namespace pm {
 
 // A component with an enabled flag and the engine's hooks. The hooks run in the order the engine
-// contract fixes (README, "Engine contract"): created, enabled, scene start, then each frame fixed
-// update, update, late update; disabled and destroyed at the end; pause, resume and quit of the app.
+// contract fixes (docs/engine.md, "Lifecycle of a behaviour"): created, enabled, scene start, then
+// each frame fixed update, update, late update; disabled and destroyed at the end; pause, resume and
+// quit of the app.
 class Behaviour : public Component {
 public:
     bool Enabled() const { return enabled_; }

@@ -19,10 +19,10 @@ namespace pm {
 // Points in a frame where engine systems (input, physics, the web, rendering, the store) do their
 // part. See Engine::Frame for the whole order.
 enum class FramePhase {
-    BeginFrame,   // before the scene-start hooks: input, web requests, ad networks
-    PhysicsStep,  // in every fixed step, after the fixed updates: physics and its contact hooks
-    Render,       // after the late update
-    Commit,       // last: the store's commit
+    BeginFrame,   // first, before the scene-start hooks: input, web requests, ad networks
+    PhysicsStep,  // in every fixed step, after the fixed updates: physics with its trigger and collision hooks
+    Render,       // after the late update, before the end-of-frame waits
+    Commit,       // last, after a pending scene switch: the store's commit
 };
 
 // The engine every behaviour runs on: the objects of the loaded scenes, their hooks, routines,
@@ -77,9 +77,12 @@ public:
     bool LoadSceneNow(const std::string& name);
 
     // --- frames and time ---
-    // Runs one frame: fixed steps (fixed update, physics), scene-start hooks due, update, delayed
-    // calls and due routines, late update, rendering, end-of-frame waits, destruction of what was
-    // marked, a pending scene switch, the store's commit. Does nothing while the app is paused.
+    // Runs one frame in the order of the engine contract (docs/engine.md): the BeginFrame systems;
+    // the scene-start hooks due; the fixed steps (fixed updates, then physics with its trigger and
+    // collision hooks); the frame update; the delayed calls due; the routines that are due; the late
+    // update; rendering; end-of-frame waits; destruction of what was marked; a pending scene switch
+    // (or the switch of an asynchronous load that completed); the store's commit. Does nothing while
+    // the app is paused.
     void Frame();
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
