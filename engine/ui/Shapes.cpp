@@ -58,34 +58,40 @@ glm::u8vec4 Bytes(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}
 template <class Key>
 using Cache = std::map<Key, std::shared_ptr<const Bitmap>>;
 
+// A width x height bitmap of `texel(x, y)`.
+template <class Texel>
+std::shared_ptr<Bitmap> Raster(int width, int height, Texel texel) {
+    auto b = Bitmap::Make(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) b->Set(x, y, texel(x, y));
+    return b;
+}
+
+glm::u8vec4 White(float cover) { return {255, 255, 255, Byte(cover)}; }
+
 }  // namespace
 
 std::shared_ptr<Bitmap> DistanceBitmap(int size, const std::function<float(glm::vec2)>& distance) {
     const float unitsPerTexel = 2.0f / static_cast<float>(size);
-    auto bitmap = Bitmap::Make(size, size, {255, 255, 255, 0});
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const vec2 p((x + 0.5f) * unitsPerTexel - 1, (y + 0.5f) * unitsPerTexel - 1);
-            bitmap->Set(x, y, {255, 255, 255, Byte(0.5f - distance(p) / unitsPerTexel)});
-        }
-    return bitmap;
+    return Raster(size, size, [&](int x, int y) {
+        const vec2 p((x + 0.5f) * unitsPerTexel - 1, (y + 0.5f) * unitsPerTexel - 1);
+        return White(0.5f - distance(p) / unitsPerTexel);
+    });
 }
 
+// Rectangles are drawn in texels round the bitmap's centre, their edge one texel inside so that its
+// soft texels fit.
 std::shared_ptr<const Bitmap> RoundedRectBitmap(int width, int height, float radius, float rim) {
     static Cache<std::tuple<int, int, float, float>> cache;
     auto& slot = cache[{width, height, radius, rim}];
     if (!slot) {
-        // Drawn in texels, centred: the edge sits one texel inside so that its soft pixels fit.
         const vec2 half(width * 0.5f, height * 0.5f);
-        auto b = Bitmap::Make(width, height, {255, 255, 255, 0});
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const float d = shape::Box(vec2(x + 0.5f, y + 0.5f) - half, {0, 0}, half - vec2(1), radius);
-                float shade = 1.0f;
-                if (rim > 0 && d < -rim) shade = 0.80f + 0.12f * (static_cast<float>(y) / height);
-                b->Set(x, y, Bytes({shade, shade, shade, 0.5f - d}));
-            }
-        slot = b;
+        slot = Raster(width, height, [&](int x, int y) {
+            const float d = shape::Box(vec2(x + 0.5f, y + 0.5f) - half, {0, 0}, half - vec2(1), radius);
+            float shade = 1.0f;
+            if (rim > 0 && d < -rim) shade = 0.80f + 0.12f * (static_cast<float>(y) / height);
+            return Bytes({shade, shade, shade, 0.5f - d});
+        });
     }
     return slot;
 }
@@ -95,14 +101,11 @@ std::shared_ptr<const Bitmap> RingBitmap(int width, int height, float radius, fl
     auto& slot = cache[{width, height, radius, thickness}];
     if (!slot) {
         const vec2 half(width * 0.5f, height * 0.5f);
-        auto b = Bitmap::Make(width, height, {255, 255, 255, 0});
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const vec2 p(x + 0.5f - half.x, y + 0.5f - half.y);
-                const float d = shape::Box(p, {0, 0}, half - vec2(1 + thickness * 0.5f), radius);
-                b->Set(x, y, {255, 255, 255, Byte(0.5f - (std::abs(d) - thickness * 0.5f))});
-            }
-        slot = b;
+        slot = Raster(width, height, [&](int x, int y) {
+            const vec2 p = vec2(x + 0.5f, y + 0.5f) - half;
+            const float d = shape::Box(p, {0, 0}, half - vec2(1 + thickness * 0.5f), radius);
+            return White(0.5f - (std::abs(d) - thickness * 0.5f));
+        });
     }
     return slot;
 }
@@ -110,15 +113,11 @@ std::shared_ptr<const Bitmap> RingBitmap(int width, int height, float radius, fl
 std::shared_ptr<const Bitmap> GradientBitmap(Color top, Color bottom) {
     static Cache<std::tuple<float, float, float, float, float, float, float, float>> cache;
     auto& slot = cache[{top.r, top.g, top.b, top.a, bottom.r, bottom.g, bottom.b, bottom.a}];
-    if (!slot) {
-        constexpr int kRows = 256;
-        auto b = Bitmap::Make(2, kRows);
-        for (int y = 0; y < kRows; ++y) {
-            const glm::u8vec4 c = Bytes(glm::mix(bottom, top, static_cast<float>(y) / (kRows - 1)));
-            for (int x = 0; x < 2; ++x) b->Set(x, y, c);
-        }
-        slot = b;
-    }
+    constexpr int kRows = 256;
+    if (!slot)
+        slot = Raster(2, kRows, [&](int, int y) {
+            return Bytes(glm::mix(bottom, top, static_cast<float>(y) / (kRows - 1)));
+        });
     return slot;
 }
 
