@@ -63,19 +63,9 @@ double RacePosition::Follow(RaceTrack& on, float dt, std::vector<RaceTrack::Gate
         return -1;
     }
 
-    const TrackPath& path = on.Path();
-    const double length = path.Length();
+    const double length = on.Path().Length();
     const double before = wraps_ * length + distance_;
-    TrackPath::Projection at = path.ProjectFrom(position, segment_);
-    // More than a road width off the line, the walk may be stuck on a stretch the rider has left (it
-    // cut across the infield, or was put back on the track): only then look along the whole line.
-    if (at.offset > on.RoadWidth())
-        if (const TrackPath::Projection nearest = path.ProjectNearest(position); nearest.offset < at.offset) at = nearest;
-    const float moved = at.distance - distance_;
-    if (moved < -path.Length() * 0.5f) ++wraps_;
-    if (moved > path.Length() * 0.5f) --wraps_;
-    segment_ = at.segment;
-    distance_ = at.distance;
+    Locate(on, position);
     const double after = wraps_ * length + distance_;
 
     // Gates and line crossings in the order the rider met them during the step.
@@ -91,17 +81,40 @@ double RacePosition::Follow(RaceTrack& on, float dt, std::vector<RaceTrack::Gate
     const int lapStart = std::max(nextLine_ - 1, 0);
     progress_ = lapsCompleted_ * length + (after - lapStart * length);
 
-    const glm::vec3 step = position - lastPosition_;
+    JudgeHeading(position - lastPosition_, dt, on.Path().SegmentDirection(segment_));
+    lastPosition_ = position;
+    return finishedAt;
+}
+
+void RacePosition::Locate(const RaceTrack& on, glm::vec3 position) {
+    const TrackPath& path = on.Path();
+    TrackPath::Projection at = path.ProjectFrom(position, segment_);
+    // More than a road width off the line, the walk may be stuck on a stretch the rider has left (it
+    // cut across the infield, or was put back on the track): only then look along the whole line, and
+    // again each time it has gone another half road width, not in every step.
+    const bool lost = at.offset > on.RoadWidth();
+    if (lost && !(searchedAway_ && glm::distance(position, searchedAt_) < on.RoadWidth() * 0.5f)) {
+        if (const TrackPath::Projection nearest = path.ProjectNearest(position); nearest.offset < at.offset) at = nearest;
+        searchedAt_ = position;
+    }
+    searchedAway_ = lost;
+    // Over the centre line's first point between two steps: on to the next lap of distances, or back.
+    const float moved = at.distance - distance_;
+    if (moved < -path.Length() * 0.5f) ++wraps_;
+    if (moved > path.Length() * 0.5f) --wraps_;
+    segment_ = at.segment;
+    distance_ = at.distance;
+}
+
+void RacePosition::JudgeHeading(glm::vec3 step, float dt, glm::vec3 trackDirection) {
     const float stepLength = glm::length(step);
-    const bool judged = dt > 0 && stepLength >= kWrongWayMinSpeed * dt;
+    const bool moving = dt > 0 && stepLength >= kWrongWayMinSpeed * dt;
     const float cosLimit = std::cos(glm::radians(kWrongWayDegrees));
-    if (judged && glm::dot(step, path.SegmentDirection(segment_)) < cosLimit * stepLength)
+    if (moving && glm::dot(step, trackDirection) < cosLimit * stepLength)
         wrongWayFor_ += dt;
     else
         wrongWayFor_ = 0;
     wrongWay_ = wrongWayFor_ > kWrongWaySeconds;
-    lastPosition_ = position;
-    return finishedAt;
 }
 
 bool RacePosition::CrossedLine(const RaceTrack& on, int crossing) {

@@ -10,7 +10,8 @@
 namespace pm::racepos {
 
 // A rider's place in the race: how far along the track it is, its laps and its race position. Its
-// track updates it in every fixed step from the position of its object.
+// track updates it in every fixed step from the position of its object, walking the centre line from
+// where the rider was last (a rider more than a road width off the line is looked for along all of it).
 //
 // Progress is laps completed × track length + distance since the line. A starter on the grid behind
 // the line has completed no lap and is minus its distance to the line: crossing the line at the start
@@ -58,6 +59,10 @@ private:
     // the fraction of the step's motion at which it completed its last lap, or a negative number.
     double Follow(RaceTrack& on, float dt, std::vector<RaceTrack::GatePass>& passes);
     void Place(const RaceTrack& on, glm::vec3 position);
+    // The rider's segment and distance along the line, from where it was last.
+    void Locate(const RaceTrack& on, glm::vec3 position);
+    // The wrong-way signal, from the step's motion.
+    void JudgeHeading(glm::vec3 step, float dt, glm::vec3 trackDirection);
     // The line at `crossing` (laps of track length from the first) was crossed forward for the first
     // time. True when that completed the rider's last lap.
     bool CrossedLine(const RaceTrack& on, int crossing);
@@ -73,6 +78,8 @@ private:
     int lapsCompleted_ = 0;
     int nextCheckpoint_ = 0;
     double progress_ = 0;
+    bool searchedAway_ = false;  // off the road, and the whole line searched from searchedAt_
+    glm::vec3 searchedAt_{0.0f};
     float wrongWayFor_ = 0;
     bool wrongWay_ = false;
     int finishOrder_ = -1;

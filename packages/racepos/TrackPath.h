@@ -34,9 +34,9 @@ public:
 
     struct Projection {
         size_t segment = 0;
-        float distance = 0;       // along the line, in [0, Length())
-        glm::vec3 point{0.0f};    // the nearest point on that segment
-        float offset = 0;         // straight-line distance from the projected position to `point`
+        float distance = 0;     // along the line, in [0, Length())
+        glm::vec3 point{0.0f};  // the nearest point on that segment
+        float offset = 0;       // straight-line distance from the projected position to `point`
     };
     // The nearest point found by walking segment by segment from `fromSegment`, forward and back, as
     // long as the line comes nearer. It stays on the part of the line the rider was last on where
