@@ -165,6 +165,9 @@ void Window::HandleWindowEvent(const SDL_Event& event, const AppEvents& app) {
     case SDL_WINDOWEVENT_RESTORED:
         setPaused(false);
         break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        ++exposures_;
+        break;
     case SDL_WINDOWEVENT_CLOSE:
         quit_ = true;
         if (app.quit) app.quit();

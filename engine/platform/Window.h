@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -60,6 +61,9 @@ public:
     void RemoveEventListener(int id);
 
     void SwapBuffers();
+    // How often the window's content was exposed (uncovered, restored): what it showed may be gone,
+    // so a frame that was kept on screen must be drawn again.
+    uint64_t Exposures() const { return exposures_; }
     // Size in pixels of the drawable surface (larger than the window size on high-DPI screens).
     glm::ivec2 DrawableSize() const;
     glm::ivec2 Size() const;
@@ -80,6 +84,7 @@ private:
     bool headless_ = false;
     bool paused_ = false;
     bool quit_ = false;
+    uint64_t exposures_ = 0;
     struct Listener {
         int id;
         EventListener fn;

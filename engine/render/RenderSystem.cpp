@@ -100,6 +100,7 @@ void RenderSystem::SetQuality(const RenderQuality& q) {
 
 void RenderSystem::AttachDevice(RenderDevice* device) {
     device_ = device;
+    onScreen_ = {};
     frameTarget_.reset();
     sceneTarget_.reset();
 }
@@ -140,12 +141,17 @@ DirectionalLight* RenderSystem::Sun() const {
     return nullptr;
 }
 
-void RenderSystem::EnsureFrameTargets() {
-    if (!frameTarget_ || frameTarget_->Width() != screenSize_.x || frameTarget_->Height() != screenSize_.y) {
-        frameTarget_ = std::make_unique<RenderTexture>(screenSize_.x, screenSize_.y, true, 1, "Frame");
-        sceneTarget_.reset();
+void RenderSystem::EnsureFrameTargets(bool screenCameras) {
+    const bool scaled = screenCameras && (quality_.resolutionScale < 0.999f || quality_.msaaSamples > 1);
+    if (window_) {
+        frameTarget_.reset();
+    } else {
+        // Depth only while cameras draw straight into it.
+        const bool depth = screenCameras && !scaled;
+        if (!frameTarget_ || frameTarget_->Width() != screenSize_.x || frameTarget_->Height() != screenSize_.y ||
+            frameTarget_->HasDepth() != depth)
+            frameTarget_ = std::make_unique<RenderTexture>(screenSize_.x, screenSize_.y, depth, 1, "Frame");
     }
-    const bool scaled = quality_.resolutionScale < 0.999f || quality_.msaaSamples > 1;
     if (!scaled) {
         sceneTarget_.reset();
         return;
@@ -156,11 +162,44 @@ void RenderSystem::EnsureFrameTargets() {
         sceneTarget_ = std::make_unique<RenderTexture>(size.x, size.y, true, quality_.msaaSamples, "Scene");
 }
 
-void RenderSystem::RenderFrame() {
-    if (!drawOnDemand_) Draw();
+RenderTexture* RenderSystem::SceneTarget() const { return sceneTarget_ ? sceneTarget_.get() : ComposeTarget(); }
+
+bool RenderSystem::ShowsOnScreen(const std::vector<ScreenQuads::Quad>& quads) const {
+    if (!onScreen_.still || onScreen_.size != screenSize_ || onScreen_.exposures != window_->Exposures() ||
+        onScreen_.quads.size() != quads.size())
+        return false;
+    for (size_t i = 0; i < quads.size(); ++i) {
+        const ScreenQuads::Quad& a = quads[i];
+        const ScreenQuads::Quad& b = onScreen_.quads[i];
+        // A material's properties carry no version: quads drawn with one are always drawn again.
+        if (a.material || b.material || a.texture != b.texture || a.corners != b.corners || a.uvs != b.uvs ||
+            a.color != b.color || a.clipped != b.clipped)
+            return false;
+        if (a.clipped && (a.clip.x != b.clip.x || a.clip.y != b.clip.y || a.clip.width != b.clip.width ||
+                          a.clip.height != b.clip.height))
+            return false;
+        if (a.texture && !(QuadTexture{a.texture->Version(), a.texture->filter, a.texture->wrap} == onScreen_.textures[i]))
+            return false;
+    }
+    return true;
 }
 
-void RenderSystem::Draw() {
+void RenderSystem::RememberOnScreen(bool still) {
+    onScreen_.still = still;
+    onScreen_.size = screenSize_;
+    onScreen_.exposures = window_->Exposures();
+    onScreen_.quads = overlayQuads_.Quads();
+    onScreen_.textures.clear();
+    for (const ScreenQuads::Quad& q : onScreen_.quads)
+        onScreen_.textures.push_back(q.texture ? QuadTexture{q.texture->Version(), q.texture->filter, q.texture->wrap}
+                                               : QuadTexture{});
+}
+
+void RenderSystem::RenderFrame() {
+    if (!drawOnDemand_) Draw(true);
+}
+
+void RenderSystem::Draw(bool mayKeepScreen) {
     if (window_) SetScreenSize(window_->DrawableSize());
     overlayQuads_.Clear();
     for (size_t i = 0; i < overlays_.size(); ++i) {
@@ -171,28 +210,37 @@ void RenderSystem::Draw() {
         last_ = {};
         return;
     }
+    std::vector<Camera*> cameras;
+    bool screenCameras = false;
+    for (Camera* c : cameras_)
+        if (c->IsActiveAndEnabled()) {
+            cameras.push_back(c);
+            screenCameras = screenCameras || !c->targetTexture;
+        }
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    if (window_ && mayKeepScreen && cameras.empty() && ShowsOnScreen(overlayQuads_.Quads())) {
+        last_ = {};
+        return;
+    }
+
     device_->SetScreenSize(screenSize_);
     device_->FrameStats() = {};
-    EnsureFrameTargets();
+    EnsureFrameTargets(screenCameras);
     FrameStats stats;
+    stats.drawn = true;
 
-    std::vector<Camera*> cameras;
-    for (Camera* c : cameras_)
-        if (c->IsActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-
-    RenderTexture* sceneTarget = sceneTarget_ ? sceneTarget_.get() : frameTarget_.get();
+    RenderTexture* sceneTarget = SceneTarget();
     device_->BindTarget(sceneTarget);
-    device_->Clear(true, {0, 0, 0, 1}, true);
+    device_->Clear(true, {0, 0, 0, 1}, screenCameras);
     for (Camera* c : cameras) {
         DrawCamera(*c, c->targetTexture ? c->targetTexture.get() : sceneTarget);
         ++stats.cameras;
     }
-    if (sceneTarget_) device_->Blit(*sceneTarget_, frameTarget_.get(), {0, 0, screenSize_.x, screenSize_.y});
-    device_->DrawScreenQuads(overlayQuads_, frameTarget_.get());
-    if (window_) {
-        device_->Blit(*frameTarget_, nullptr, {0, 0, screenSize_.x, screenSize_.y});
+    if (sceneTarget_) device_->Blit(*sceneTarget_, ComposeTarget(), {0, 0, screenSize_.x, screenSize_.y});
+    device_->DrawScreenQuads(overlayQuads_, ComposeTarget());
+    if (window_ && mayKeepScreen) {
         window_->SwapBuffers();
+        RememberOnScreen(cameras.empty());
     }
     stats.drawCalls = device_->FrameStats().drawCalls;
     stats.triangles = device_->FrameStats().triangles;
@@ -202,19 +250,23 @@ void RenderSystem::Draw() {
 void RenderSystem::RenderCamera(Camera& camera) {
     if (!device_) return;
     device_->SetScreenSize(screenSize_);
-    EnsureFrameTargets();
-    RenderTexture* target = camera.targetTexture ? camera.targetTexture.get() : frameTarget_.get();
+    RenderTexture* target = camera.targetTexture.get();
+    if (!target) {
+        EnsureFrameTargets(true);
+        target = SceneTarget();
+    }
     DrawCamera(camera, target);
-    device_->Resolve(*target);
+    if (target) device_->Resolve(*target);
 }
 
 std::shared_ptr<Texture> RenderSystem::CaptureScreen() {
-    if (drawOnDemand_ && device_) Draw();
-    if (!device_ || !frameTarget_) {
+    // In a window the back buffer is undefined after a swap: draw the frame again, unshown, to read it.
+    if ((drawOnDemand_ || window_) && device_) Draw(false);
+    if (!device_ || (!window_ && !frameTarget_)) {
         Log::Error("No screen to capture: the null renderer draws nothing; run with rendering (--headless renders offscreen)");
         return nullptr;
     }
-    return device_->ReadPixels(frameTarget_.get());
+    return device_->ReadPixels(ComposeTarget());
 }
 
 void RenderSystem::DrawShadows(const Camera& camera, DirectionalLight& light, glm::mat4& lightViewProj) {
@@ -280,7 +332,7 @@ void RenderSystem::DrawCamera(Camera& camera, RenderTexture* target) {
 
     device_->BindTarget(target);
     glm::ivec4 vp = camera.PixelRect();
-    if (!camera.targetTexture && target != frameTarget_.get()) {
+    if (sceneTarget_ && target == sceneTarget_.get()) {
         // The scaled scene target: the same fractions of a smaller surface.
         const glm::vec2 s(float(target->Width()) / screenSize_.x, float(target->Height()) / screenSize_.y);
         vp = glm::ivec4(glm::round(glm::vec4(vp.x * s.x, vp.y * s.y, vp.z * s.x, vp.w * s.y)));

@@ -50,6 +50,9 @@ RenderQuality RenderQualityFrom(const QualityPreset& preset, int particleBudget)
 // transparent and particles), then the overlays (the UI) in order, then shows the frame.
 // Provided as a service (engine.Service<RenderSystem>()). Without a device it is the null renderer:
 // components register and particles simulate, overlays are called, nothing is drawn.
+// In a window, a frame that would show exactly what the window shows already (no camera, the same
+// overlay quads with the same texture contents, the same size, nothing exposed since) is neither
+// drawn nor swapped: a still menu costs no drawing.
 class RenderSystem {
 public:
     // `window` may be null (draws into an offscreen frame only); `device` null for the null renderer.
@@ -88,6 +91,7 @@ public:
         int drawCalls = 0;
         int triangles = 0;
         int cameras = 0;
+        bool drawn = false;  // false: nothing was drawn (the null renderer, or a still frame kept on screen)
     };
     const FrameStats& LastFrame() const { return last_; }
 
@@ -105,10 +109,18 @@ public:
     int ParticleBudgetLeft(const ParticleSystem* asking) const;
 
 private:
-    void Draw();
+    // `mayKeepScreen`: a frame that matches what the window shows is skipped.
+    void Draw(bool mayKeepScreen);
     void DrawCamera(Camera& camera, RenderTexture* target);
     void DrawShadows(const Camera& camera, DirectionalLight& light, glm::mat4& lightViewProj);
-    void EnsureFrameTargets();
+    // The targets a frame needs: the scaled or multisampled scene target only while a camera draws to
+    // the screen, and the composed frame only without a window (a window composes in its own).
+    void EnsureFrameTargets(bool screenCameras);
+    // Where the screen's cameras draw, and where the frame is composed (null: the window).
+    RenderTexture* SceneTarget() const;
+    RenderTexture* ComposeTarget() const { return frameTarget_.get(); }
+    bool ShowsOnScreen(const std::vector<ScreenQuads::Quad>& quads) const;
+    void RememberOnScreen(bool still);
     DirectionalLight* Sun() const;
 
     Engine& engine_;
@@ -132,9 +144,25 @@ private:
     int nextOverlayId_ = 1;
     ScreenQuads overlayQuads_;
     std::unique_ptr<RenderTexture> sceneTarget_;  // scaled and multisampled 3D scene
-    std::unique_ptr<RenderTexture> frameTarget_;  // the composed frame at the screen's size
+    std::unique_ptr<RenderTexture> frameTarget_;  // the composed frame at the screen's size, windowless only
     std::shared_ptr<Material> particleMaterial_;
     FrameStats last_;
+    // What the window shows, to know a frame that would show it again. Texture contents are told
+    // apart by their version and sampling.
+    struct QuadTexture {
+        uint64_t version = 0;
+        FilterMode filter = FilterMode::Bilinear;
+        WrapMode wrap = WrapMode::Repeat;
+        bool operator==(const QuadTexture&) const = default;
+    };
+    struct OnScreen {
+        bool still = false;  // a frame of overlays alone, which a later one may match
+        glm::ivec2 size{0, 0};
+        uint64_t exposures = 0;
+        std::vector<ScreenQuads::Quad> quads;
+        std::vector<QuadTexture> textures;
+    };
+    OnScreen onScreen_;
 };
 
 }  // namespace pm

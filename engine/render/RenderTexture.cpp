@@ -12,7 +12,7 @@ RenderTexture::RenderTexture(int width, int height, bool depth, int samples, std
         throw RenderError(fmt::format("Render target \"{}\" cannot be {}x{}: each side must be 1..8192", name_, width, height));
     if (samples != 1 && samples != 2 && samples != 4 && samples != 8)
         throw RenderError(fmt::format("Render target \"{}\": {} samples; use 1, 2, 4 or 8", name_, samples));
-    color_ = std::make_shared<Texture>(width, height, name_ + " colour");
+    color_ = std::make_shared<Texture>(width, height, Texture::GpuOnly{}, name_ + " colour");
     color_->GpuState().ownedByTarget = true;
     color_->wrap = WrapMode::Clamp;
 }

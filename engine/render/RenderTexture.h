@@ -22,7 +22,7 @@ public:
     bool HasDepth() const { return depth_; }
     int Samples() const { return samples_; }
     const std::string& Name() const { return name_; }
-    // The resolved colour, for sampling; its CPU pixels are only filled by RenderDevice::ReadPixels.
+    // The resolved colour, for sampling; it holds no pixels in memory (RenderDevice::ReadPixels).
     const std::shared_ptr<Texture>& ColorTexture() const { return color_; }
 
     struct Gpu {

@@ -13,23 +13,38 @@
 
 namespace pm {
 
-Texture::Texture(int width, int height, std::string name)
+Texture::Texture(int width, int height, GpuOnly, std::string name)
     : width_(width), height_(height), name_(std::move(name)) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         throw RenderError(fmt::format("Texture \"{}\" cannot be {}x{}: each side must be 1..16384", name_, width, height));
+}
+
+Texture::Texture(int width, int height, std::string name) : Texture(width, height, GpuOnly{}, std::move(name)) {
     pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
 }
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string name)
-    : Texture(width, height, std::move(name)) {
-    SetPixels(std::move(rgba));
+    : Texture(width, height, GpuOnly{}, std::move(name)) {
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    if (rgba.size() != bytes)
+        throw RenderError(fmt::format("Texture \"{}\" of {}x{} needs {} bytes of RGBA pixels, was given {}", name_,
+                                      width_, height_, bytes, rgba.size()));
+    pixels_ = std::move(rgba);
 }
 
 Texture::~Texture() {
     if (gpu_.name && gl::Loaded() && gpu_.context == gl::Generation()) gl::DeleteTextures(1, &gpu_.name);
 }
 
+void Texture::RequirePixels() const {
+    if (pixels_.empty())
+        throw RenderError(fmt::format("Texture \"{}\" lives on the GPU only (a render target's colour) and has no pixels "
+                                      "in memory; read it back with RenderDevice::ReadPixels",
+                                      name_));
+}
+
 size_t Texture::Index(int x, int y) const {
+    RequirePixels();
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         throw RenderError(fmt::format("Pixel ({}, {}) is outside texture \"{}\" of {}x{}", x, y, name_, width_, height_));
     return (static_cast<size_t>(y) * width_ + x) * 4;
@@ -53,6 +68,7 @@ void Texture::SetPixel(int x, int y, glm::vec4 color) {
 }
 
 void Texture::SetPixels(std::vector<uint8_t> rgba) {
+    RequirePixels();
     if (rgba.size() != pixels_.size())
         throw RenderError(fmt::format("Texture \"{}\" of {}x{} needs {} bytes of RGBA pixels, was given {}", name_,
                                       width_, height_, pixels_.size(), rgba.size()));
@@ -60,6 +76,7 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
 }
 
 void Texture::Fill(glm::u8vec4 rgba) {
+    RequirePixels();
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = rgba.r;
         pixels_[i + 1] = rgba.g;
@@ -69,6 +86,9 @@ void Texture::Fill(glm::u8vec4 rgba) {
 }
 
 std::vector<uint8_t> EncodePng(const Texture& texture) {
+    if (!texture.HasPixels())
+        throw RenderError(fmt::format("Cannot encode texture \"{}\" as PNG: it lives on the GPU only; read it back first",
+                                      texture.Name()));
     std::vector<uint8_t> out;
     auto append = [](void* ctx, void* data, int size) {
         auto* bytes = static_cast<uint8_t*>(data);
@@ -97,6 +117,9 @@ Cubemap::Cubemap(std::array<std::shared_ptr<Texture>, 6> faces, std::string name
     : faces_(std::move(faces)), name_(std::move(name)) {
     for (size_t i = 0; i < faces_.size(); ++i) {
         if (!faces_[i]) throw RenderError(fmt::format("Cubemap \"{}\" lacks face {}", name_, i));
+        if (!faces_[i]->HasPixels())
+            throw RenderError(fmt::format("Cubemap \"{}\": face {} (\"{}\") lives on the GPU only; faces need pixels",
+                                          name_, i, faces_[i]->Name()));
         if (faces_[i]->Width() != faces_[i]->Height() || faces_[i]->Width() != faces_[0]->Width())
             throw RenderError(fmt::format("Cubemap \"{}\": face {} is {}x{}, every face must be square and {}x{}", name_, i,
                                           faces_[i]->Width(), faces_[i]->Height(), faces_[0]->Width(), faces_[0]->Width()));

@@ -28,6 +28,10 @@ public:
     Texture(int width, int height, std::string name = {});
     // `rgba` holds width*height*4 bytes, top row first; throws RenderError otherwise.
     Texture(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
+    // A render target's colour, which lives on the GPU only: it holds no pixels in memory, and
+    // reading or writing them throws RenderError naming it (RenderDevice::ReadPixels reads it back).
+    struct GpuOnly {};
+    Texture(int width, int height, GpuOnly, std::string name = {});
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -35,6 +39,7 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     const std::string& Name() const { return name_; }
+    bool HasPixels() const { return !pixels_.empty(); }
 
     glm::u8vec4 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, glm::u8vec4 rgba);
@@ -64,6 +69,7 @@ public:
 
 private:
     size_t Index(int x, int y) const;
+    void RequirePixels() const;
     int width_;
     int height_;
     std::string name_;

@@ -1,4 +1,7 @@
 // Rendering logic that needs no GPU: meshes, materials, cameras, particles, quality, sprites.
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/object/Engine.h"
@@ -10,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Procedural.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
@@ -328,6 +332,26 @@ TEST(Textures, PixelsAreCheckedAndProceduralOnesAreDrawn) {
         EXPECT_NE(std::string(e.what()).find("\"Small\" of 4x2 needs 32 bytes"), std::string::npos) << e.what();
     }
     EXPECT_THROW(Texture(0, 5), RenderError);
+
+    // A render target's colour lives on the GPU only: its pixels are refused by name, not read as zeros.
+    RenderTexture target(64, 32, true, 1, "Probe");
+    const Texture& colour = *target.ColorTexture();
+    EXPECT_FALSE(colour.HasPixels());
+    EXPECT_TRUE(colour.Pixels().empty());
+    for (const auto& use : std::vector<std::function<void()>>{
+             [&] { colour.GetPixel(0, 0); },
+             [&] { target.ColorTexture()->SetPixel(0, 0, glm::u8vec4(0)); },
+             [&] { target.ColorTexture()->Fill(glm::u8vec4(0)); },
+             [&] { target.ColorTexture()->SetPixels(std::vector<uint8_t>(64 * 32 * 4)); },
+             [&] { EncodePng(colour); }}) {
+        try {
+            use();
+            ADD_FAILURE() << "a GPU-only texture's pixels were used";
+        } catch (const RenderError& e) {
+            EXPECT_NE(std::string(e.what()).find("\"Probe colour\""), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("GPU only"), std::string::npos) << e.what();
+        }
+    }
 
     auto gradient = LinearGradientTexture(1, 3, {1, 1, 1, 1}, {0, 0, 0, 1});
     EXPECT_EQ(gradient->GetPixel(0, 0).r, 255);
