@@ -10,27 +10,29 @@
 namespace pm {
 
 std::shared_ptr<const AudioClip> AudioClip::FromMono(std::string name, std::span<const float> samples,
-                                                     const AudioFormat& format) {
+                                                     const AudioFormat& mixer) {
     if (samples.empty()) throw std::invalid_argument(fmt::format("audio clip \"{}\" has no samples", name));
     for (size_t i = 0; i < samples.size(); ++i)
         if (!std::isfinite(samples[i]) || std::fabs(samples[i]) > 1.0f)
             throw std::invalid_argument(fmt::format(
                 "audio clip \"{}\": sample {} is {}, outside -1..1; scale the sound down below full scale", name, i,
                 samples[i]));
-    if (!audio_detail::IsSupportedFormat(format.sampleFormat) || format.channels < 1 || format.frequency <= 0)
+    if (!audio_detail::IsSupportedFormat(mixer.sampleFormat) || mixer.channels < 1 || mixer.frequency <= 0)
         throw std::invalid_argument(
-            fmt::format("audio clip \"{}\": the mixer format ({}) is not supported", name, format.Describe()));
+            fmt::format("audio clip \"{}\": the mixer format ({}) is not supported", name, mixer.Describe()));
 
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
     clip->name_ = std::move(name);
-    clip->format_ = format;
+    clip->format_ = {mixer.frequency, mixer.sampleFormat, 1};
     clip->frames_ = samples.size();
-    clip->pcm_.resize(samples.size() * format.BytesPerFrame());
-    audio_detail::WithCodec(format.sampleFormat, [&](auto codec) {
-        const int bytes = format.BytesPerSample();
+    clip->pcm_.resize(samples.size() * clip->format_.BytesPerFrame());
+    audio_detail::WithCodec(mixer.sampleFormat, [&](auto codec) {
+        const int bytes = clip->format_.BytesPerSample();
         uint8_t* out = clip->pcm_.data();
-        for (float s : samples)
-            for (int c = 0; c < format.channels; ++c, out += bytes) decltype(codec)::Write(out, s);
+        for (float s : samples) {
+            decltype(codec)::Write(out, s);
+            out += bytes;
+        }
     });
     return clip;
 }

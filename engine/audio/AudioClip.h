@@ -10,18 +10,24 @@
 
 namespace pm {
 
-// A sound held in memory as PCM in the mixer's format, ready to play without conversion. Clips are
-// shared: a playing channel keeps its clip alive until the channel has stopped.
+// A mono sound held in memory as PCM of the mixer's rate and sample type: the mixer plays it on each
+// of its output channels as it mixes, so a stereo device costs no second copy. Clips are shared: a
+// playing channel keeps its clip alive until the channel has stopped.
 class AudioClip {
 public:
-    // Converts mono samples at format.frequency to the format's sample type and channels. Throws
+    // Converts mono samples at mixer.frequency to the mixer's sample type, in one channel. Throws
     // std::invalid_argument naming the clip for no samples, or a sample that is not finite or lies
     // outside -1..1 (synthesis that clips is a fault to fix, not to hide).
     static std::shared_ptr<const AudioClip> FromMono(std::string name, std::span<const float> samples,
-                                                     const AudioFormat& format);
+                                                     const AudioFormat& mixer);
 
     const std::string& Name() const { return name_; }
+    // The mixer's rate and sample type, one channel.
     const AudioFormat& Format() const { return format_; }
+    // Whether a mixer of `mixer` format plays this clip as it is stored.
+    bool PlaysOn(const AudioFormat& mixer) const {
+        return mixer.frequency == format_.frequency && mixer.sampleFormat == format_.sampleFormat;
+    }
     size_t Frames() const { return frames_; }
     double Seconds() const { return static_cast<double>(frames_) / format_.frequency; }
     const uint8_t* Data() const { return pcm_.data(); }

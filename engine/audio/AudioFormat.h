@@ -4,8 +4,8 @@
 
 namespace pm {
 
-// The mixer's output format as Mix_QuerySpec reports it: clips are held in exactly this format, so
-// the mixer never converts while playing.
+// A PCM format: the mixer's output as Mix_QuerySpec reports it, or a clip's (the mixer's rate and
+// sample type, in one channel), so that the mixer never converts a sample type or rate while playing.
 struct AudioFormat {
     int frequency = 0;           // frames per second
     uint16_t sampleFormat = 0;   // an SDL AUDIO_* value

@@ -13,7 +13,7 @@ class Mixer {
 public:
     virtual ~Mixer() = default;
 
-    // The format clips must be made in (AudioClip::FromMono).
+    // The format clips are made for (AudioClip::FromMono): its rate and sample type, in one channel.
     virtual AudioFormat Format() const = 0;
     virtual int ChannelCount() const = 0;
 

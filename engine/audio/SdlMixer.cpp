@@ -90,7 +90,7 @@ SdlMixer::Voice& SdlMixer::At(int channel) const {
 void SdlMixer::Play(int channel, std::shared_ptr<const AudioClip> clip, bool loop, float pitch, float volume) {
     Voice& voice = At(channel);
     if (!clip) throw std::invalid_argument("audio: Play needs a clip");
-    if (clip->Format() != format_)
+    if (!clip->PlaysOn(format_))
         throw std::invalid_argument(fmt::format("audio clip \"{}\" is in {}, the mixer plays {}; make it with the mixer's Format()",
                                                 clip->Name(), clip->Format().Describe(), format_.Describe()));
     // Playing on a busy channel would end it (and drop its effects) inside Mix_PlayChannel: halt first.
@@ -173,9 +173,8 @@ void SDLCALL SdlMixer::EffectCallback(int channel, void* stream, int len, void* 
 void SdlMixer::Render(int channel, uint8_t* stream, int bytes) {
     Voice& voice = voices_[channel];
     const int sampleBytes = format_.BytesPerSample();
-    const int frameBytes = format_.BytesPerFrame();
     const int channels = format_.channels;
-    const int frames = bytes / frameBytes;
+    const int frames = bytes / format_.BytesPerFrame();
     const float pitch = voice.pitch.load(std::memory_order_relaxed);
     audio_detail::WithCodec(format_.sampleFormat, [&](auto codec) {
         using Codec = decltype(codec);
@@ -186,13 +185,11 @@ void SdlMixer::Render(int channel, uint8_t* stream, int bytes) {
             const float frac = static_cast<float>(voice.position - static_cast<double>(index));
             // Interpolate towards the next frame: the first one again for a loop, silence after a one-shot.
             const size_t next = index + 1 < voice.frames ? index + 1 : (voice.loop ? 0 : voice.frames);
-            const uint8_t* a = voice.data + index * frameBytes;
-            const uint8_t* b = next < voice.frames ? voice.data + next * frameBytes : nullptr;
-            for (int c = 0; c < channels; ++c, out += sampleBytes) {
-                const float sa = Codec::Read(a + c * sampleBytes);
-                const float sb = b ? Codec::Read(b + c * sampleBytes) : 0.0f;
-                Codec::Write(out, sa + (sb - sa) * frac);
-            }
+            const float sa = Codec::Read(voice.data + index * sampleBytes);
+            const float sb = next < voice.frames ? Codec::Read(voice.data + next * sampleBytes) : 0.0f;
+            // The mono clip sounds the same on every output channel.
+            const float sample = sa + (sb - sa) * frac;
+            for (int c = 0; c < channels; ++c, out += sampleBytes) Codec::Write(out, sample);
             voice.position += pitch;
             if (voice.position >= static_cast<double>(voice.frames)) {
                 if (voice.loop)

@@ -18,8 +18,9 @@ struct SdlMixerOptions {
 };
 
 // The mixer on SDL2_mixer. Every channel plays a silent looping carrier chunk, and a channel effect
-// writes the clip into the stream from its own read position: that gives a pitch that can follow a
-// value while playing and loops that wrap sample-exactly. The effect runs on the audio thread and
+// writes the clip into the stream from its own read position, its one channel on every output
+// channel: that gives a pitch that can follow a value while playing and loops that wrap
+// sample-exactly. The effect runs on the audio thread and
 // only flags a one-shot that has played out; Update (main thread) halts it. Only one may be open.
 class SdlMixer final : public Mixer {
 public:

@@ -22,7 +22,7 @@ const SilentMixer::Channel& SilentMixer::At(int channel) const {
 
 void SilentMixer::Play(int channel, std::shared_ptr<const AudioClip> clip, bool loop, float pitch, float volume) {
     if (!clip) throw std::invalid_argument("audio: Play needs a clip");
-    if (clip->Format() != format_)
+    if (!clip->PlaysOn(format_))
         throw std::invalid_argument(fmt::format("audio clip \"{}\" is in {}, the mixer plays {}; make it with the mixer's Format()",
                                                 clip->Name(), clip->Format().Describe(), format_.Describe()));
     At(channel) = Channel{std::move(clip), loop, false, pitch, std::clamp(volume, 0.0f, 1.0f), 0.0};

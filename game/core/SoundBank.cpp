@@ -6,6 +6,10 @@
 #include <numeric>
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace pm::game {
 namespace {
 
@@ -187,7 +191,9 @@ void AddNoiseBurst(Track& track, double start, double length, float amp, double 
 // DC removed, fades at both ends of a one-shot, peak set to kPeak. The offset is taken out under
 // the fade's own shape, so the ends stay at zero and the mean comes out exactly zero.
 std::vector<float> Finish(std::vector<float> s, bool loop, int rate) {
-    std::vector<float> window(s.size(), 1.0f);
+    // Only one-shots fade: a loop keeps every sample at full weight and needs no window.
+    std::vector<float> window(loop ? 0 : s.size(), 1.0f);
+    auto weightAt = [&](size_t i) { return loop ? 1.0f : window[i]; };
     if (!loop) {
         const size_t fade = std::min(s.size() / 4, static_cast<size_t>(0.004 * rate));
         for (size_t i = 0; i <= fade && fade > 0; ++i) {
@@ -198,12 +204,12 @@ std::vector<float> Finish(std::vector<float> s, bool loop, int rate) {
     }
     double sum = 0, weight = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        s[i] *= window[i];
+        s[i] *= weightAt(i);
         sum += s[i];
-        weight += window[i];
+        weight += weightAt(i);
     }
     const double offset = sum / weight;
-    for (size_t i = 0; i < s.size(); ++i) s[i] -= static_cast<float>(offset * window[i]);
+    for (size_t i = 0; i < s.size(); ++i) s[i] -= static_cast<float>(offset * weightAt(i));
     float peak = 0;
     for (float x : s) peak = std::max(peak, std::fabs(x));
     if (peak <= 0) throw std::logic_error("a synthesised sound came out silent");
@@ -216,7 +222,7 @@ std::vector<float> ButtonClick(int rate) {
     Track t(rate, 0.045, false);
     AddNote(t, {.length = 0.012, .freq = 1800, .attack = 0.0005, .decay = 0.006, .release = 0.012, .glideTo = 1200});
     AddNoiseBurst(t, 0, 0.012, 0.3f, 2000, 8000, 0.002, 11);
-    return t.samples;
+    return std::move(t.samples);
 }
 
 std::vector<float> LevelTap(int rate) {
@@ -224,7 +230,7 @@ std::vector<float> LevelTap(int rate) {
     AddNote(t, {.length = 0.03, .freq = 900, .attack = 0.001, .decay = 0.02, .release = 0.04, .glideTo = 600});
     AddNote(t, {.length = 0.03, .freq = 1350, .amp = 0.4f, .attack = 0.001, .decay = 0.012, .release = 0.04,
                 .glideTo = 900});
-    return t.samples;
+    return std::move(t.samples);
 }
 
 std::vector<float> ArrowSwish(int rate) {
@@ -239,14 +245,14 @@ std::vector<float> ArrowSwish(int rate) {
         const double env = std::pow(std::sin(3.141592653589793 * u), 2);
         t.samples[i] = static_cast<float>(env) * (sweep(x) - floor(x));
     }
-    return t.samples;
+    return std::move(t.samples);
 }
 
 std::vector<float> CountdownBeep(int rate) {
     Track t(rate, 0.2, false);
     AddNote(t, {.length = 0.15, .freq = 880, .attack = 0.004, .release = 0.04});
     AddNote(t, {.length = 0.15, .freq = 1760, .amp = 0.25f, .attack = 0.004, .release = 0.04});
-    return t.samples;
+    return std::move(t.samples);
 }
 
 std::vector<float> GoSignal(int rate) {
@@ -254,7 +260,7 @@ std::vector<float> GoSignal(int rate) {
     AddNote(t, {.length = 0.45, .freq = 1320, .amp = 0.6f, .wave = Wave::SoftSquare, .attack = 0.004, .decay = 0.6,
                 .release = 0.08});
     AddNote(t, {.length = 0.45, .freq = 660, .amp = 0.5f, .attack = 0.004, .decay = 0.6, .release = 0.08});
-    return t.samples;
+    return std::move(t.samples);
 }
 
 // Whole cycles of every partial fit the loop, so it repeats with no seam at any pitch.
@@ -291,7 +297,7 @@ std::vector<float> CoinTick(int rate) {
     Track t(rate, 0.08, false);
     AddNote(t, {.length = 0.02, .freq = 2093, .attack = 0.0008, .decay = 0.02, .release = 0.05});
     AddNote(t, {.length = 0.02, .freq = 3136, .amp = 0.5f, .attack = 0.0008, .decay = 0.012, .release = 0.05});
-    return t.samples;
+    return std::move(t.samples);
 }
 
 void AddBell(Track& t, double start, double freq, float amp, double decay) {
@@ -305,7 +311,7 @@ std::vector<float> CoinTotal(int rate) {
     Track t(rate, 0.75, false);
     const int notes[] = {84, 88, 91, 96};  // C6 E6 G6 C7
     for (int i = 0; i < 4; ++i) AddBell(t, 0.07 * i, Midi(notes[i]), 0.5f, i == 3 ? 0.2 : 0.1);
-    return t.samples;
+    return std::move(t.samples);
 }
 
 std::vector<float> WinJingle(int rate) {
@@ -319,7 +325,7 @@ std::vector<float> WinJingle(int rate) {
     for (int note : run)
         AddNote(t, {.start = 0.36, .length = 0.8, .freq = Midi(note), .amp = 0.25f, .wave = Wave::Triangle,
                     .attack = 0.02, .decay = 1.2, .release = 0.4});
-    return t.samples;
+    return std::move(t.samples);
 }
 
 std::vector<float> LoseJingle(int rate) {
@@ -337,7 +343,7 @@ std::vector<float> LoseJingle(int rate) {
         low.wave = Wave::Sine;
         AddNote(t, low);
     }
-    return t.samples;
+    return std::move(t.samples);
 }
 
 std::vector<float> CameraShutter(int rate) {
@@ -347,7 +353,7 @@ std::vector<float> CameraShutter(int rate) {
         AddNote(t, {.start = at, .length = 0.03, .freq = 140, .amp = 0.5f, .attack = 0.0005, .decay = 0.02,
                     .release = 0.03, .glideTo = 70});
     }
-    return t.samples;
+    return std::move(t.samples);
 }
 
 std::vector<float> CrowdCheer(int rate) {
@@ -381,7 +387,7 @@ std::vector<float> CrowdCheer(int rate) {
         if (s > 1.6) env *= 0.5 + 0.5 * std::cos(3.141592653589793 * std::min(1.0, (s - 1.6) / (length - 1.6)));
         t.samples[i] *= static_cast<float>(env);
     }
-    return t.samples;
+    return std::move(t.samples);
 }
 
 // Four bars of A minor, F, C, G: a pad, a bass and an arpeggio, at 100 beats a minute.
@@ -404,7 +410,7 @@ std::vector<float> MenuMusic(int rate) {
                         .freq = Midi(chords[bar][pattern[e]] + 12), .amp = 0.12f, .attack = 0.003, .decay = 0.12,
                         .release = 0.05});
     }
-    return t.samples;
+    return std::move(t.samples);
 }
 
 // Four bars of E minor, C, D, B at 140 beats a minute: kick, off-beat hats, driving bass, stabs.
@@ -430,7 +436,7 @@ std::vector<float> RaceMusic(int rate) {
             AddNote(t, {.start = barStart, .length = beatSeconds, .freq = Midi(note), .amp = 0.1f,
                         .wave = Wave::Triangle, .attack = 0.005, .decay = 0.4, .release = 0.1});
     }
-    return t.samples;
+    return std::move(t.samples);
 }
 
 }  // namespace
@@ -463,6 +469,11 @@ SoundBank::SoundBank(const AudioFormat& format)
           for (const SoundInfo& info : kSounds)
               clips[static_cast<size_t>(info.sound)] =
                   AudioClip::FromMono(info.name, SynthesiseSound(info.sound, format.frequency), format);
+#if defined(__GLIBC__)
+          // The synthesis scratch (seconds of float samples per sound) would stay resident in this
+          // thread's malloc arena for the whole run: hand it back now that only the clips remain.
+          malloc_trim(0);
+#endif
           return clips;
       }).share()) {}
 

@@ -43,9 +43,9 @@ protected:
         return s;
     }
 
-    // The left channel of what the device receives over the next `seconds`, after letting what was
-    // already mixed drain out.
-    std::vector<float> Record(double seconds = 0.15) {
+    // One channel (0 left, 1 right) of what the device receives over the next `seconds`, after
+    // letting what was already mixed drain out.
+    std::vector<float> Record(double seconds = 0.15, int channel = 0) {
         Settle(0.12);
         const auto from = std::filesystem::file_size(file);
         Settle(seconds);
@@ -54,9 +54,9 @@ protected:
         in.seekg(static_cast<std::streamoff>(from - from % 4));
         std::vector<int16_t> pcm((to - from) / 2);
         in.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
-        std::vector<float> left;
-        for (size_t i = 0; i + 1 < pcm.size(); i += 2) left.push_back(pcm[i] / 32768.0f);
-        return left;
+        std::vector<float> out;
+        for (size_t i = 0; i + 1 < pcm.size(); i += 2) out.push_back(pcm[i + static_cast<size_t>(channel)] / 32768.0f);
+        return out;
     }
     void Settle(double seconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -144,6 +144,10 @@ TEST_F(RecordedMixer, PitchChangedWhilePlayingMovesTheTone) {
     EXPECT_GT(Amplitude(raised, 750), 0.15);
     EXPECT_LT(Amplitude(raised, 500), 0.02);
     EXPECT_LT(Peak(raised), 0.26f) << "interpolation does not overshoot the clip";
+    // The clip is mono: the right channel plays it as the left one does.
+    auto right = Record(0.15, 1);
+    EXPECT_GT(Amplitude(right, 750), 0.15);
+    EXPECT_LT(Amplitude(right, 500), 0.02);
 }
 
 TEST_F(RecordedMixer, OneShotPlaysOnceThenTheChannelEnds) {

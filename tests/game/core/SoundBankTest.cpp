@@ -1,4 +1,4 @@
-// The synthesised sounds: in the mixer's format, below full scale, no DC offset, short, quiet at
+// The synthesised sounds: mono in the mixer's rate and sample type, below full scale, no DC offset, short, quiet at
 // both ends of a one-shot, and loops that join without a jump.
 #include <gmock/gmock.h>
 
@@ -13,9 +13,9 @@
 namespace pm::game {
 namespace {
 
-std::vector<float> Channel(const AudioClip& clip, int channel) {
+std::vector<float> Samples(const AudioClip& clip) {
     std::vector<float> out(clip.Frames());
-    for (size_t i = 0; i < out.size(); ++i) out[i] = clip.Sample(i, channel);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = clip.Sample(i, 0);
     return out;
 }
 
@@ -65,28 +65,28 @@ TEST_P(SoundBankInFormat, EverySoundIsShortCleanAndBelowFullScale) {
     for (const Length& expected : kLengths) {
         SCOPED_TRACE(SoundBank::Name(expected.sound));
         const AudioClip& clip = *bank.Clip(expected.sound);
-        ASSERT_EQ(clip.Format(), format);
+        // Mono at the mixer's rate and sample type: the mixer spreads it over its channels.
+        ASSERT_EQ(clip.Format(), (AudioFormat{format.frequency, format.sampleFormat, 1}));
+        EXPECT_EQ(clip.Bytes(), clip.Frames() * static_cast<size_t>(format.BytesPerSample()));
         EXPECT_GE(clip.Seconds(), expected.minSeconds);
         EXPECT_LE(clip.Seconds(), expected.maxSeconds);
 
         const float quantum = SDL_AUDIO_ISFLOAT(format.sampleFormat) ? 1e-6f : 2.0f / 32768;
-        for (int c = 0; c < format.channels; ++c) {
-            const std::vector<float> s = Channel(clip, c);
-            float peak = 0;
-            double sum = 0;
-            for (float x : s) {
-                peak = std::max(peak, std::fabs(x));
-                sum += x;
-            }
-            EXPECT_LE(peak, SoundBank::kPeak + quantum) << "channel " << c;
-            EXPECT_GE(peak, SoundBank::kPeak * 0.98f) << "channel " << c << ": normalised to the bank's peak";
-            EXPECT_LT(std::fabs(sum / s.size()), 2e-3) << "channel " << c << ": DC offset";
-            if (SoundBank::IsLoop(expected.sound)) {
-                EXPECT_TRUE(JoinsSeamlessly(s)) << "channel " << c << ": last " << s.back() << ", first " << s.front();
-            } else {
-                EXPECT_LE(std::fabs(s.front()), quantum) << "channel " << c << ": starts with a click";
-                EXPECT_LE(std::fabs(s.back()), quantum) << "channel " << c << ": ends with a click";
-            }
+        const std::vector<float> s = Samples(clip);
+        float peak = 0;
+        double sum = 0;
+        for (float x : s) {
+            peak = std::max(peak, std::fabs(x));
+            sum += x;
+        }
+        EXPECT_LE(peak, SoundBank::kPeak + quantum);
+        EXPECT_GE(peak, SoundBank::kPeak * 0.98f) << "normalised to the bank's peak";
+        EXPECT_LT(std::fabs(sum / s.size()), 2e-3) << "DC offset";
+        if (SoundBank::IsLoop(expected.sound)) {
+            EXPECT_TRUE(JoinsSeamlessly(s)) << "last " << s.back() << ", first " << s.front();
+        } else {
+            EXPECT_LE(std::fabs(s.front()), quantum) << "starts with a click";
+            EXPECT_LE(std::fabs(s.back()), quantum) << "ends with a click";
         }
     }
 }
