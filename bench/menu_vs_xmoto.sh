@@ -27,24 +27,7 @@ xmoto="$(command -v xmoto || true)"
 [[ -z "$xmoto" && -x /usr/games/xmoto ]] && xmoto=/usr/games/xmoto
 
 work="$(mktemp -d /tmp/pm-menu-bench-XXXXXX)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Starts a virtual display and prints its number.
-start_display() {
-  local fifo="$work/display.$1"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.$1.log" 2>&1 &
-  pids+=($!)
-  local display
-  read -r display <"$fifo"
-  echo "$display"
-}
+trap 'wait; rm -rf "$work"' EXIT
 
 # CPU seconds (user + system, every thread) of a process so far.
 cpu_seconds() {
@@ -57,19 +40,23 @@ memory_mb() {
 }
 
 # Runs a command on its own display for warmup + seconds; prints "CPU_SECONDS PEAK_MB FILE_MB ANON_MB".
+# Run in the background: it ends the command and its display itself, however it stops.
 measure() {
   local name="$1"; shift
-  local display; display="$(start_display "$name")"
+  local fifo="$work/display.$name" display pid="" xvfb=""
+  trap 'kill $pid $xvfb 2>/dev/null; wait' EXIT
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.$name.log" 2>&1 &
+  xvfb=$!
+  read -r display <"$fifo"
   DISPLAY=":$display" SDL_AUDIODRIVER=dummy HOME="$work/home.$name" "$@" >"$work/$name.log" 2>&1 &
-  local pid=$!
-  pids+=("$pid")
+  pid=$!
   sleep "$warmup"
   kill -0 "$pid" 2>/dev/null || { echo "$name stopped early; its log:" >&2; tail -20 "$work/$name.log" >&2; return 1; }
   local before; before="$(cpu_seconds "$pid")"
   sleep "$seconds"
   local after; after="$(cpu_seconds "$pid")"
   local memory; memory="$(memory_mb "$pid")"
-  kill "$pid"
   awk -v a="$after" -v b="$before" -v m="$memory" 'BEGIN { printf "%.3f %s\n", a - b, m }'
 }
 
