@@ -178,7 +178,7 @@ bool RenderSystem::ShowsOnScreen(const std::vector<ScreenQuads::Quad>& quads) co
         if (a.clipped && (a.clip.x != b.clip.x || a.clip.y != b.clip.y || a.clip.width != b.clip.width ||
                           a.clip.height != b.clip.height))
             return false;
-        if (a.texture && !(QuadTexture{a.texture->Version(), a.texture->filter, a.texture->wrap} == onScreen_.textures[i]))
+        if (a.texture && QuadTexture{a.texture->Version(), a.texture->filter, a.texture->wrap} != onScreen_.textures[i])
             return false;
     }
     return true;
