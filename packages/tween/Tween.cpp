@@ -1,0 +1,125 @@
+#include "packages/tween/Tween.h"
+
+namespace pm::tween {
+namespace {
+
+Tween StartOn(Handled& target, TweenSpec spec) {
+    spec.target = &target;
+    TweenEngine& engine = TweenEngine::Of(target.GetEngine());
+    return Tween(engine, engine.Start(std::move(spec)));
+}
+
+Tween TransformTween(const char* call, Property property, Transform& transform, glm::vec3 target, float seconds) {
+    TweenSpec spec;
+    spec.call = call;
+    spec.property = property;
+    spec.to = glm::vec4(target, 0);
+    spec.time = seconds;
+    return StartOn(transform, std::move(spec));
+}
+
+}  // namespace
+
+Tween& Tween::Set(const char* setting, bool readAtStart, const std::function<void(TweenSpec&)>& change) {
+    if (engine_) engine_->Configure(id_, setting, readAtStart, change);
+    return *this;
+}
+
+Tween& Tween::SetEase(Ease ease) {
+    return Set("SetEase", false, [ease](TweenSpec& s) { s.ease = ease; });
+}
+
+Tween& Tween::SetLoops(int count, LoopType type) {
+    return Set("SetLoops", false, [count, type](TweenSpec& s) {
+        s.loops = count;
+        s.loop = type;
+    });
+}
+
+Tween& Tween::SetDelay(float seconds) {
+    return Set("SetDelay", true, [seconds](TweenSpec& s) { s.delay = seconds; });
+}
+
+Tween& Tween::SetSpeedBased(bool speedBased) {
+    return Set("SetSpeedBased", true, [speedBased](TweenSpec& s) { s.speedBased = speedBased; });
+}
+
+Tween& Tween::SetAxes(Axes axes) {
+    return Set("SetAxes", true, [axes](TweenSpec& s) { s.axes = axes; });
+}
+
+Tween& Tween::SetShortestPath(bool shortest) {
+    return Set("SetShortestPath", true, [shortest](TweenSpec& s) { s.shortestPath = shortest; });
+}
+
+Tween& Tween::SetRealTime(bool realTime) {
+    return Set("SetRealTime", true, [realTime](TweenSpec& s) { s.clock = realTime ? TimeKind::Real : TimeKind::Game; });
+}
+
+Tween& Tween::OnComplete(std::function<void()> call) {
+    return Set("OnComplete", false, [&call](TweenSpec& s) {
+        s.onComplete = call;
+        s.completeOwner.reset();
+    });
+}
+
+Tween& Tween::OnComplete(Handled& owner, std::function<void()> call) {
+    return Set("OnComplete", false, [&call, &owner](TweenSpec& s) {
+        s.onComplete = call;
+        s.completeOwner = Ref<Handled>(&owner);
+    });
+}
+
+void Tween::Kill() {
+    if (engine_) engine_->Kill(id_);
+}
+
+bool Tween::IsActive() const { return engine_ && engine_->IsActive(id_); }
+
+Tween Move(Transform& transform, glm::vec3 target, float seconds) {
+    return TransformTween("Move", Property::Position, transform, target, seconds);
+}
+
+Tween MoveLocal(Transform& transform, glm::vec3 target, float seconds) {
+    return TransformTween("MoveLocal", Property::LocalPosition, transform, target, seconds);
+}
+
+Tween Scale(Transform& transform, glm::vec3 target, float seconds) {
+    return TransformTween("Scale", Property::LocalScale, transform, target, seconds);
+}
+
+Tween Rotate(Transform& transform, glm::vec3 eulerTarget, float seconds) {
+    return TransformTween("Rotate", Property::Rotation, transform, eulerTarget, seconds);
+}
+
+Tween RotateLocal(Transform& transform, glm::vec3 eulerTarget, float seconds) {
+    return TransformTween("RotateLocal", Property::LocalRotation, transform, eulerTarget, seconds);
+}
+
+Tween Float(Handled& owner, float from, float to, float seconds, std::function<void(float)> set) {
+    TweenSpec spec;
+    spec.call = "Float";
+    spec.property = Property::Value;
+    spec.components = 1;
+    spec.from = glm::vec4(from, 0, 0, 0);
+    spec.to = glm::vec4(to, 0, 0, 0);
+    spec.time = seconds;
+    if (set) spec.onUpdate = [set = std::move(set)](glm::vec4 v) { set(v.x); };
+    return StartOn(owner, std::move(spec));
+}
+
+Tween Color(Handled& owner, glm::vec4 from, glm::vec4 to, float seconds, std::function<void(glm::vec4)> set) {
+    TweenSpec spec;
+    spec.call = "Color";
+    spec.property = Property::Value;
+    spec.components = 4;
+    spec.from = from;
+    spec.to = to;
+    spec.time = seconds;
+    spec.onUpdate = std::move(set);
+    return StartOn(owner, std::move(spec));
+}
+
+void KillAll(Object& object) { TweenEngine::Of(object.GetEngine()).KillAll(object); }
+
+}  // namespace pm::tween

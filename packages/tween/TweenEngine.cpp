@@ -1,0 +1,249 @@
+#include "packages/tween/TweenEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/platform/Log.h"
+
+namespace pm::tween {
+namespace {
+
+// Longer than any game runs; keeps a crawl of a speed from overflowing the microsecond clock.
+constexpr double kLongestSeconds = 1e9;
+
+bool IsRotation(Property p) { return p == Property::Rotation || p == Property::LocalRotation; }
+
+bool Drives(const TweenSpec& spec, int component) {
+    if (spec.property == Property::Value) return component < spec.components;
+    return component < 3 && (static_cast<uint8_t>(spec.axes) >> component & 1) != 0;
+}
+
+std::string Shown(const TweenSpec& spec, glm::vec4 v) {
+    const int n = spec.property == Property::Value ? spec.components : 3;
+    std::string s = "(";
+    for (int i = 0; i < n; ++i) s += fmt::format("{}{}", i ? ", " : "", v[i]);
+    return s + ")";
+}
+
+glm::vec4 Read(Property property, const Transform& t) {
+    switch (property) {
+        case Property::Position: return glm::vec4(t.Position(), 0);
+        case Property::LocalPosition: return glm::vec4(t.LocalPosition(), 0);
+        case Property::LocalScale: return glm::vec4(t.LocalScale(), 0);
+        case Property::Rotation: return glm::vec4(t.EulerAngles(), 0);
+        case Property::LocalRotation: return glm::vec4(t.LocalEulerAngles(), 0);
+        case Property::Value: break;
+    }
+    return glm::vec4(0);
+}
+
+// Writes the driven components; a position or scale keeps what others set in the rest. A rotation is
+// written whole from its start angles, since angles read back from a rotation are not unique.
+void Write(const TweenSpec& spec, Transform& t, glm::vec4 value) {
+    const auto merged = [&](glm::vec3 now) {
+        for (int i = 0; i < 3; ++i)
+            if (Drives(spec, i)) now[i] = value[i];
+        return now;
+    };
+    switch (spec.property) {
+        case Property::Position: t.SetPosition(merged(t.Position())); break;
+        case Property::LocalPosition: t.SetLocalPosition(merged(t.LocalPosition())); break;
+        case Property::LocalScale: t.SetLocalScale(merged(t.LocalScale())); break;
+        case Property::Rotation: t.SetEulerAngles(glm::vec3(value)); break;
+        case Property::LocalRotation: t.SetLocalEulerAngles(glm::vec3(value)); break;
+        case Property::Value: break;
+    }
+}
+
+}  // namespace
+
+const Object& ObjectOf(const Handled& target) {
+    if (const auto* object = dynamic_cast<const Object*>(&target)) return *object;
+    return static_cast<const Component&>(target).GetObject();
+}
+
+std::string Describe(const TweenSpec& spec) {
+    return fmt::format("{} on \"{}\"", spec.call, spec.target ? ObjectOf(*spec.target).Name() : "nothing");
+}
+
+std::optional<std::string> Problem(const TweenSpec& spec) {
+    for (int i = 0; i < 4; ++i) {
+        if (Drives(spec, i) && !std::isfinite(spec.to[i])) return fmt::format("the target {} is not finite", Shown(spec, spec.to));
+        if (spec.property == Property::Value && Drives(spec, i) && !std::isfinite(spec.from[i]))
+            return fmt::format("the start value {} is not finite", Shown(spec, spec.from));
+    }
+    if (spec.speedBased) {
+        if (!std::isfinite(spec.time) || spec.time <= 0)
+            return fmt::format("the speed {} is not a finite number above 0", spec.time);
+    } else if (!std::isfinite(spec.time) || spec.time < 0 || spec.time > kLongestSeconds) {
+        return fmt::format("the time {} is not a finite number of seconds from 0 to {}", spec.time, kLongestSeconds);
+    }
+    if (!std::isfinite(spec.delay) || spec.delay < 0 || spec.delay > kLongestSeconds)
+        return fmt::format("the delay {} is not a finite number of seconds from 0 to {}", spec.delay, kLongestSeconds);
+    if (spec.loops == 0 || spec.loops < -1) return fmt::format("the loop count {} is neither -1 (for ever) nor above 0", spec.loops);
+    if (spec.loop == LoopType::None && spec.loops != 1)
+        return fmt::format("a loop count of {} needs a loop type (restart or ping-pong)", spec.loops);
+    if (spec.property == Property::Value) {
+        if (spec.components != 1 && spec.components != 4) return fmt::format("a value has 1 or 4 components, not {}", spec.components);
+        if (!spec.onUpdate) return std::string("a value tween needs a setter to call");
+    }
+    return std::nullopt;
+}
+
+TweenEngine::TweenEngine(Engine& engine) : engine_(engine) {
+    engine_.Provide<TweenEngine>(this);
+    system_ = engine_.AddSystem(FramePhase::BeginFrame, [this] { Step(); });
+}
+
+TweenEngine::~TweenEngine() {
+    engine_.RemoveSystem(system_);
+    if (engine_.Service<TweenEngine>() == this) engine_.Provide<TweenEngine>(nullptr);
+}
+
+TweenEngine& TweenEngine::Of(Engine& engine) {
+    if (auto* tweens = engine.Service<TweenEngine>()) return *tweens;
+    throw std::logic_error("tween: this engine has no tween engine; make a pm::tween::TweenEngine for it before starting tweens");
+}
+
+TweenEngine::Id TweenEngine::Start(TweenSpec spec) {
+    if (!spec.target) throw std::invalid_argument(fmt::format("tween: {} has no target", spec.call));
+    Ref<Handled> target(spec.target);
+    if (!target) return 0;
+    if (auto problem = Problem(spec)) {
+        Log::Error(fmt::format("tween: {} refused: {}", Describe(spec), *problem));
+        return 0;
+    }
+    const Time& time = engine_.GetTime();
+    const Id id = nextId_++;
+    tracks_.push_back(std::make_unique<Track>(Track{id, std::move(spec), target, time.GameMicros(), time.RealMicros()}));
+    return id;
+}
+
+void TweenEngine::Configure(Id id, const char* setting, bool readAtStart, const std::function<void(TweenSpec&)>& change) {
+    Track* track = Find(id);
+    if (!track) return;
+    if (readAtStart && track->begun) {
+        Log::Error(fmt::format("tween: {} on {} refused: the tween has already started", setting, Describe(track->spec)));
+        return;
+    }
+    TweenSpec changed = track->spec;
+    change(changed);
+    if (auto problem = Problem(changed)) {
+        Log::Error(fmt::format("tween: {} on {} refused: {}", setting, Describe(changed), *problem));
+        return;
+    }
+    change(track->spec);  // in place: a value tween's setter may be the caller, running from this spec
+}
+
+TweenEngine::Track* TweenEngine::Find(Id id) {
+    return const_cast<Track*>(std::as_const(*this).Find(id));
+}
+
+const TweenEngine::Track* TweenEngine::Find(Id id) const {
+    auto it = std::lower_bound(tracks_.begin(), tracks_.end(), id, [](const auto& t, Id i) { return t->id < i; });
+    if (it == tracks_.end() || (*it)->id != id || (*it)->dead || !(*it)->target) return nullptr;
+    return it->get();
+}
+
+void TweenEngine::Kill(Id id) {
+    if (Track* track = Find(id)) track->dead = true;
+}
+
+void TweenEngine::KillAll(const Object& object) {
+    for (auto& track : tracks_)
+        if (Handled* target = track->target.Get(); target && &ObjectOf(*target) == &object) track->dead = true;
+}
+
+bool TweenEngine::IsActive(Id id) const { return Find(id) != nullptr; }
+
+size_t TweenEngine::Count() const {
+    return static_cast<size_t>(std::count_if(tracks_.begin(), tracks_.end(), [](const auto& t) { return !t->dead && t->target; }));
+}
+
+int64_t TweenEngine::Now(TimeKind clock) const {
+    const Time& time = engine_.GetTime();
+    return clock == TimeKind::Game ? time.GameMicros() : time.RealMicros();
+}
+
+void TweenEngine::Begin(Track& track, Handled& target) const {
+    const TweenSpec& spec = track.spec;
+    const bool game = spec.clock == TimeKind::Game;
+    track.from = spec.property == Property::Value ? spec.from : Read(spec.property, static_cast<Transform&>(target));
+    track.to = track.from;
+    float distanceSquared = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!Drives(spec, i)) continue;
+        float delta = spec.to[i] - track.from[i];
+        if (spec.shortestPath && IsRotation(spec.property)) delta = std::remainder(delta, 360.0f);
+        track.to[i] = track.from[i] + delta;
+        distanceSquared += delta * delta;
+    }
+    const double seconds = spec.speedBased ? std::sqrt(distanceSquared) / spec.time : spec.time;
+    track.durationMicros = SecondsToMicros(std::min(seconds, kLongestSeconds));
+    track.beginMicros = (game ? track.createdGame : track.createdReal) + SecondsToMicros(spec.delay);
+    track.begun = true;
+}
+
+void TweenEngine::Step() {
+    // Setters and callbacks may start or kill tweens: new ones wait for the next pass.
+    const size_t count = tracks_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Track& track = *tracks_[i];
+        if (track.dead) continue;
+        Handled* target = track.target.Get();
+        if (!target) {
+            track.dead = true;
+            continue;
+        }
+        const TweenSpec& spec = track.spec;
+        const int64_t now = Now(spec.clock);
+        if (!track.begun) {
+            const int64_t created = spec.clock == TimeKind::Game ? track.createdGame : track.createdReal;
+            if (now - created < SecondsToMicros(spec.delay)) continue;
+            Begin(track, *target);
+        }
+
+        const int legs = spec.loop == LoopType::None ? 1 : spec.loops;
+        const int64_t elapsed = now - track.beginMicros;
+        int64_t leg = 0;
+        double share = 1;
+        bool finished = true;
+        if (track.durationMicros > 0) {
+            leg = elapsed / track.durationMicros;
+            finished = legs > 0 && leg >= legs;
+            if (finished)
+                leg = legs - 1;
+            else
+                share = static_cast<double>(elapsed % track.durationMicros) / static_cast<double>(track.durationMicros);
+        }
+        const bool backward = spec.loop == LoopType::PingPong && leg % 2 == 1;
+        const float eased = EaseValue(spec.ease, static_cast<float>(backward ? 1 - share : share));
+        const glm::vec4 value = track.from + (track.to - track.from) * eased;
+        if (finished) {
+            track.dead = true;
+            if (spec.onComplete) completions_.push_back({std::move(track.spec.onComplete), spec.completeOwner.value_or(track.target)});
+        }
+        if (spec.property == Property::Value)
+            spec.onUpdate(value);
+        else
+            Write(spec, static_cast<Transform&>(*target), value);
+    }
+    Compact();
+    for (size_t i = 0; i < completions_.size(); ++i) {
+        // The owner may have gone since its tween finished, even in an earlier callback of this pass.
+        if (!completions_[i].owner) continue;
+        auto call = std::move(completions_[i].call);
+        call();
+    }
+    completions_.clear();
+    Compact();
+}
+
+void TweenEngine::Compact() {
+    std::erase_if(tracks_, [](const auto& t) { return t->dead; });
+}
+
+}  // namespace pm::tween

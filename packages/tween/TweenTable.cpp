@@ -1,0 +1,215 @@
+#include "packages/tween/TweenTable.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "engine/platform/Log.h"
+
+namespace pm::tween {
+namespace {
+
+// Why a table is refused; caught where the call starts its tween.
+struct TableError {
+    std::string why;
+};
+
+template <class T>
+constexpr const char* kTypeName = "";
+template <> constexpr const char* kTypeName<double> = "a number";
+template <> constexpr const char* kTypeName<bool> = "true or false";
+template <> constexpr const char* kTypeName<std::string> = "a name";
+template <> constexpr const char* kTypeName<glm::vec3> = "a vector";
+template <> constexpr const char* kTypeName<glm::vec4> = "a colour (a 4-vector)";
+template <> constexpr const char* kTypeName<std::function<void()>> = "a function of no arguments";
+template <> constexpr const char* kTypeName<std::function<void(float)>> = "a function of a float";
+template <> constexpr const char* kTypeName<std::function<void(glm::vec4)>> = "a function of a colour";
+template <> constexpr const char* kTypeName<const Handled*> = "an object or component";
+
+std::string_view TypeNameOf(const TweenArg::Value& value) {
+    return std::visit([](const auto& v) -> std::string_view { return kTypeName<std::decay_t<decltype(v)>>; }, value);
+}
+
+constexpr std::array<std::string_view, 9> kCommonKeys = {"time",  "speed",           "delay",      "easetype",        "looptype",
+                                                         "loops", "ignoretimescale", "oncomplete", "oncompleteowner"};
+
+// An argument table checked against the keys one call takes.
+class Table {
+public:
+    Table(const TweenArgs& args, std::vector<std::string_view> keys) : args_(args) {
+        keys.insert(keys.end(), kCommonKeys.begin(), kCommonKeys.end());
+        for (size_t i = 0; i < args.size(); ++i) {
+            const std::string& key = args[i].first;
+            if (std::find(keys.begin(), keys.end(), key) == keys.end())
+                throw TableError{fmt::format("unknown key \"{}\"; its keys are {}", key, fmt::join(keys, ", "))};
+            for (size_t j = 0; j < i; ++j)
+                if (args[j].first == key) throw TableError{fmt::format("\"{}\" is given twice", key)};
+        }
+    }
+
+    bool Has(std::string_view key) const { return Find(key) != nullptr; }
+    template <class T>
+    bool Holds(std::string_view key) const {
+        const TweenArg::Value* value = Find(key);
+        return value && std::holds_alternative<T>(*value);
+    }
+
+    // The value under `key` if the table has it; refused when it has another type.
+    template <class T>
+    std::optional<T> Get(std::string_view key) const {
+        const TweenArg::Value* value = Find(key);
+        if (!value) return std::nullopt;
+        if (const T* v = std::get_if<T>(value)) return *v;
+        throw TableError{fmt::format("\"{}\" must be {}, not {}", key, kTypeName<T>, TypeNameOf(*value))};
+    }
+
+private:
+    const TweenArg::Value* Find(std::string_view key) const {
+        for (const auto& [k, arg] : args_)
+            if (k == key) return &arg.value;
+        return nullptr;
+    }
+    const TweenArgs& args_;
+};
+
+LoopType LoopFromName(const std::string& name) {
+    if (name == "none") return LoopType::None;
+    if (name == "restart") return LoopType::Restart;
+    if (name == "pingpong") return LoopType::PingPong;
+    throw TableError{fmt::format("unknown loop type \"{}\"; loop types are none, restart, pingpong", name)};
+}
+
+// The keys every call shares.
+void ReadCommon(const Table& table, TweenSpec& spec) {
+    if (table.Has("time") && table.Has("speed")) throw TableError{"give \"time\" or \"speed\", not both"};
+    if (auto time = table.Get<double>("time")) spec.time = *time;
+    if (auto speed = table.Get<double>("speed")) {
+        spec.time = *speed;
+        spec.speedBased = true;
+    }
+    if (auto delay = table.Get<double>("delay")) spec.delay = *delay;
+    if (auto name = table.Get<std::string>("easetype")) {
+        auto ease = EaseFromName(*name);
+        if (!ease) throw TableError{fmt::format("unknown ease \"{}\"; eases are {}", *name, EaseNames())};
+        spec.ease = *ease;
+    }
+    if (auto name = table.Get<std::string>("looptype")) {
+        spec.loop = LoopFromName(*name);
+        if (spec.loop != LoopType::None) spec.loops = -1;
+    }
+    if (auto loops = table.Get<double>("loops")) {
+        if (!(std::trunc(*loops) == *loops && std::abs(*loops) < 1e9))
+            throw TableError{fmt::format("\"loops\" must be a whole number, not {}", *loops)};
+        spec.loops = static_cast<int>(*loops);
+    }
+    if (auto real = table.Get<bool>("ignoretimescale")) spec.clock = *real ? TimeKind::Real : TimeKind::Game;
+    if (auto call = table.Get<std::function<void()>>("oncomplete")) spec.onComplete = std::move(*call);
+    if (auto owner = table.Get<const Handled*>("oncompleteowner")) {
+        if (!*owner) throw TableError{"\"oncompleteowner\" is null"};
+        spec.completeOwner = Ref<Handled>(const_cast<Handled*>(*owner));
+    }
+}
+
+// The target of a transform tween: the whole vector under `vectorKey`, or single components.
+void ReadTarget(const Table& table, std::string_view vectorKey, TweenSpec& spec) {
+    constexpr std::array<const char*, 3> kAxisKeys = {"x", "y", "z"};
+    const bool anyAxis = std::any_of(kAxisKeys.begin(), kAxisKeys.end(), [&](const char* k) { return table.Has(k); });
+    if (auto vector = table.Get<glm::vec3>(vectorKey)) {
+        if (anyAxis) throw TableError{fmt::format("give \"{}\" or any of \"x\", \"y\", \"z\", not both", vectorKey)};
+        spec.to = glm::vec4(*vector, 0);
+        spec.axes = Axes::XYZ;
+        return;
+    }
+    if (!anyAxis) throw TableError{fmt::format("no target: give \"{}\" or any of \"x\", \"y\", \"z\"", vectorKey)};
+    uint8_t axes = 0;
+    for (int i = 0; i < 3; ++i)
+        if (auto v = table.Get<double>(kAxisKeys[i])) {
+            spec.to[i] = static_cast<float>(*v);
+            axes |= static_cast<uint8_t>(1 << i);
+        }
+    spec.axes = static_cast<Axes>(axes);
+}
+
+enum class TableCall { Move, Scale, Rotate, Value };
+
+std::vector<std::string_view> KeysOf(TableCall call) {
+    switch (call) {
+        case TableCall::Move: return {"position", "x", "y", "z", "islocal"};
+        case TableCall::Scale: return {"scale", "x", "y", "z"};
+        case TableCall::Rotate: return {"rotation", "x", "y", "z", "islocal", "shortest"};
+        case TableCall::Value: return {"from", "to", "onupdate"};
+    }
+    return {};
+}
+
+void ReadValue(const Table& table, TweenSpec& spec) {
+    if (!table.Has("from") || !table.Has("to") || !table.Has("onupdate"))
+        throw TableError{"a value tween needs \"from\", \"to\" and \"onupdate\""};
+    spec.property = Property::Value;
+    if (table.Holds<glm::vec4>("from") || table.Holds<glm::vec4>("to")) {
+        spec.components = 4;
+        spec.from = *table.Get<glm::vec4>("from");
+        spec.to = *table.Get<glm::vec4>("to");
+        spec.onUpdate = *table.Get<std::function<void(glm::vec4)>>("onupdate");
+        return;
+    }
+    spec.components = 1;
+    spec.from.x = static_cast<float>(*table.Get<double>("from"));
+    spec.to.x = static_cast<float>(*table.Get<double>("to"));
+    auto set = *table.Get<std::function<void(float)>>("onupdate");
+    spec.onUpdate = [set = std::move(set)](glm::vec4 v) { set(v.x); };
+}
+
+bool StartFromTable(const char* name, TableCall call, Handled& target, const TweenArgs& args) {
+    TweenSpec spec;
+    spec.call = name;
+    spec.target = &target;
+    try {
+        const Table table(args, KeysOf(call));
+        ReadCommon(table, spec);
+        switch (call) {
+            case TableCall::Move:
+                ReadTarget(table, "position", spec);
+                spec.property = table.Get<bool>("islocal").value_or(false) ? Property::LocalPosition : Property::Position;
+                break;
+            case TableCall::Scale:
+                ReadTarget(table, "scale", spec);
+                spec.property = Property::LocalScale;
+                break;
+            case TableCall::Rotate:
+                ReadTarget(table, "rotation", spec);
+                spec.property = table.Get<bool>("islocal").value_or(false) ? Property::LocalRotation : Property::Rotation;
+                spec.shortestPath = table.Get<bool>("shortest").value_or(false);
+                break;
+            case TableCall::Value: ReadValue(table, spec); break;
+        }
+    } catch (const TableError& error) {
+        Log::Error(fmt::format("tween: {} refused: {}", Describe(spec), error.why));
+        return false;
+    }
+    return TweenEngine::Of(target.GetEngine()).Start(std::move(spec)) != 0;
+}
+
+}  // namespace
+
+bool MoveTo(Object& object, const TweenArgs& args) {
+    return StartFromTable("MoveTo", TableCall::Move, object.GetTransform(), args);
+}
+
+bool ScaleTo(Object& object, const TweenArgs& args) {
+    return StartFromTable("ScaleTo", TableCall::Scale, object.GetTransform(), args);
+}
+
+bool RotateTo(Object& object, const TweenArgs& args) {
+    return StartFromTable("RotateTo", TableCall::Rotate, object.GetTransform(), args);
+}
+
+bool ValueTo(Handled& owner, const TweenArgs& args) { return StartFromTable("ValueTo", TableCall::Value, owner, args); }
+
+void Stop(Object& object) { TweenEngine::Of(object.GetEngine()).KillAll(object); }
+
+}  // namespace pm::tween
