@@ -110,14 +110,13 @@ TweenEngine& TweenEngine::Of(Engine& engine) {
 
 TweenEngine::Id TweenEngine::Start(TweenSpec spec) {
     if (!spec.target) throw std::invalid_argument(fmt::format("tween: {} has no target", spec.call));
-    Ref<Handled> target(spec.target);
-    if (!target) return 0;
     if (auto problem = Problem(spec)) {
         Log::Error(fmt::format("tween: {} refused: {}", Describe(spec), *problem));
         return 0;
     }
     const Time& time = engine_.GetTime();
     const Id id = nextId_++;
+    Ref<Handled> target(spec.target);
     tracks_.push_back(std::make_unique<Track>(Track{id, std::move(spec), target, time.GameMicros(), time.RealMicros()}));
     return id;
 }
@@ -149,18 +148,18 @@ const TweenEngine::Track* TweenEngine::Find(Id id) const {
 }
 
 void TweenEngine::Kill(Id id) {
-    if (Track* track = Find(id)) track->dead = true;
+    if (Track* track = Find(id)) Retire(*track);
 }
 
 void TweenEngine::KillAll(const Object& object) {
     for (auto& track : tracks_)
-        if (Handled* target = track->target.Get(); target && &ObjectOf(*target) == &object) track->dead = true;
+        if (Handled* target = track->target.Get(); target && &ObjectOf(*target) == &object) Retire(*track);
 }
 
 bool TweenEngine::IsActive(Id id) const { return Find(id) != nullptr; }
 
 size_t TweenEngine::Count() const {
-    return static_cast<size_t>(std::count_if(tracks_.begin(), tracks_.end(), [](const auto& t) { return !t->dead && t->target; }));
+    return static_cast<size_t>(std::count_if(tracks_.begin(), tracks_.end(), [](const auto& t) { return !t->dead; }));
 }
 
 int64_t TweenEngine::Now(TimeKind clock) const {
@@ -195,7 +194,7 @@ void TweenEngine::Step() {
         if (track.dead) continue;
         Handled* target = track.target.Get();
         if (!target) {
-            track.dead = true;
+            Retire(track);
             continue;
         }
         const TweenSpec& spec = track.spec;
@@ -223,7 +222,7 @@ void TweenEngine::Step() {
         const float eased = EaseValue(spec.ease, static_cast<float>(backward ? 1 - share : share));
         const glm::vec4 value = track.from + (track.to - track.from) * eased;
         if (finished) {
-            track.dead = true;
+            Retire(track);
             if (spec.onComplete) completions_.push_back({std::move(track.spec.onComplete), spec.completeOwner.value_or(track.target)});
         }
         if (spec.property == Property::Value)
@@ -242,8 +241,15 @@ void TweenEngine::Step() {
     Compact();
 }
 
+void TweenEngine::Retire(Track& track) {
+    track.dead = true;
+    anyDead_ = true;
+}
+
 void TweenEngine::Compact() {
+    if (!anyDead_) return;
     std::erase_if(tracks_, [](const auto& t) { return t->dead; });
+    anyDead_ = false;
 }
 
 }  // namespace pm::tween

@@ -57,7 +57,8 @@ struct TweenSpec {
     TimeKind clock = TimeKind::Game;
     bool shortestPath = false;            // rotations: each angle turns the short way, at most 180 degrees
     std::function<void(glm::vec4)> onUpdate;  // value tweens: called with the value each frame
-    std::function<void()> onComplete;         // once, after the last leg; never for a tween that loops for ever
+    std::function<void()> onComplete;         // once, after the last leg: never for a tween that loops for ever
+                                              // (one of no length ends, and completes, at its first step)
     // The callback runs only while this lives (a behaviour whose operation it calls); unset: the target.
     std::optional<Ref<Handled>> completeOwner;
 };
@@ -84,8 +85,8 @@ public:
 
     using Id = uint64_t;
     // Starts a tween now, on its clock. Returns 0 and writes one error log line naming the call, the
-    // object and the problem when the spec is refused; returns 0 without a word for a target that is
-    // already gone (a tween on a destroyed object does nothing).
+    // object and the problem when the spec is refused. A tween on an object already marked for
+    // destruction is taken and dropped like any other whose target went.
     Id Start(TweenSpec spec);
     // Changes a tween through `change`; refused with one error log line (the tween stays as it was)
     // when the result has a problem, or when `readAtStart` and the tween has already started.
@@ -93,7 +94,9 @@ public:
     // Stops tweens without their callbacks.
     void Kill(Id id);
     void KillAll(const Object& object);
+    // Running: not ended, killed, or left without its target.
     bool IsActive(Id id) const;
+    // Tweens held; one whose target went is dropped at the next step.
     size_t Count() const;
 
     // Runs one pass over every tween; the frame system calls it.
@@ -120,6 +123,7 @@ private:
     const Track* Find(Id id) const;
     int64_t Now(TimeKind clock) const;
     void Begin(Track& track, Handled& target) const;
+    void Retire(Track& track);
     void Compact();
 
     Engine& engine_;
@@ -127,6 +131,7 @@ private:
     // In order of id. Tracks stay where they are while a pass calls out to setters, which may start
     // tweens; dead ones are removed only between calls.
     std::vector<std::unique_ptr<Track>> tracks_;
+    bool anyDead_ = false;
     std::vector<Completion> completions_;
     Id nextId_ = 1;
 };

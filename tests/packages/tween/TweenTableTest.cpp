@@ -19,7 +19,7 @@ using TableTweens = TweenFixture;
 
 TEST_F(TableTweens, EachKeySetsWhatTheTweenDoes) {
     Transform& parent = Make("parent");
-    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalPosition({10, 2, 0});
     struct Row {
         const char* name;
         std::function<void(Transform&)> setUp;
@@ -37,7 +37,7 @@ TEST_F(TableTweens, EachKeySetsWhatTheTweenDoes) {
     std::vector<Row> rows = {
         {"world position", nullptr,
          [](Object& o) { return MoveTo(o, {{"position", glm::vec3(0, 1, 0)}, {"time", 4}}); }, world,
-         {{2, {5, 0.5f, 0}}, {4, {0, 1, 0}}}},
+         {{2, {5, 1.5f, 0}}, {4, {0, 1, 0}}}},
         {"local y only", [](Transform& t) { t.SetLocalPosition({3, 0, 0}); },
          [](Object& o) { return MoveTo(o, {{"y", 1}, {"islocal", true}, {"time", 4}}); }, local,
          {{2, {3, 0.5f, 0}}, {4, {3, 1, 0}}}},
@@ -49,10 +49,10 @@ TEST_F(TableTweens, EachKeySetsWhatTheTweenDoes) {
          {{0.5, glm::vec3(1.5f)}, {1.5, glm::vec3(1.5f)}, {2, glm::vec3(2)}, {3, glm::vec3(2)}}},
         {"ping-pong eased out", nullptr,
          [](Object& o) {
-             return MoveTo(o, {{"position", glm::vec3(10, -0.2f, 0)}, {"time", 0.5f}, {"easetype", "easeOutSine"},
+             return MoveTo(o, {{"position", glm::vec3(10, 1.8f, 0)}, {"time", 0.5f}, {"easetype", "easeOutSine"},
                                {"looptype", "pingpong"}});
          },
-         world, {{0.25, {10, -0.141421f, 0}}, {0.5, {10, -0.2f, 0}}, {0.75, {10, -0.141421f, 0}}, {1, {10, 0, 0}}}},
+         world, {{0.25, {10, 1.858579f, 0}}, {0.5, {10, 1.8f, 0}}, {0.75, {10, 1.858579f, 0}}, {1, {10, 2, 0}}}},
         {"local rotation the short way", [](Transform& t) { t.SetLocalEulerAngles({0, 350, 0}); },
          [](Object& o) { return RotateTo(o, {{"rotation", glm::vec3(0, 10, 0)}, {"islocal", true}, {"shortest", true}}); },
          localAngles, {{0.5, {0, 0, 0}}, {1, {0, 10, 0}}}, true},

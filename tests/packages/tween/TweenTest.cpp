@@ -160,6 +160,12 @@ TEST_F(Tweens, ACompletionCallbackRunsOnceAndOnlyWhileItsOwnerLives) {
     RotateLocal(box, {0, 90, 0}, 1).OnComplete(owner, [&] { ++orphanCompleted; });
     int forEverCompleted = 0;
     Tween forEver = Float(box, 0, 1, 0.25f, [](float) {}).SetLoops(-1, LoopType::PingPong).OnComplete([&] { ++forEverCompleted; });
+    float noLengthValue = 0;
+    int noLengthCompleted = 0;
+    Float(box, 0, 1, 0, [&](float v) { noLengthValue = v; }).SetLoops(-1, LoopType::PingPong).OnComplete([&] { ++noLengthCompleted; });
+    Frames(1);
+    EXPECT_EQ(noLengthCompleted, 1) << "a tween of no length ends at its first step, whatever its loops";
+    EXPECT_EQ(noLengthValue, 1);
 
     RunUntil(0.5);
     killed.Kill();
@@ -178,6 +184,7 @@ TEST_F(Tweens, ACompletionCallbackRunsOnceAndOnlyWhileItsOwnerLives) {
     EXPECT_TRUE(SameAngles(box.LocalEulerAngles(), {0, 90, 0})) << "its tween still ran";
     EXPECT_EQ(forEverCompleted, 0);
     EXPECT_TRUE(forEver.IsActive());
+    EXPECT_EQ(noLengthCompleted, 1);
 }
 
 TEST_F(Tweens, ATweenOnADestroyedObjectDoesNothingAndIsDropped) {
