@@ -78,9 +78,11 @@ void StartTweens(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < count; ++i) {
             if constexpr (kTable)
-                tween::MoveTo(world.transforms[static_cast<size_t>(i)]->GetObject(),
-                              {{"position", glm::vec3(0, 1, 0)}, {"time", 0.5}, {"easetype", "easeOutSine"},
-                               {"looptype", "pingpong"}, {"islocal", true}});
+                tween::MoveTo(world.transforms[static_cast<size_t>(i)]->GetObject(), {{"position", glm::vec3(0, 1, 0)},
+                                                                                      {"time", 0.5},
+                                                                                      {"easetype", "easeOutSine"},
+                                                                                      {"looptype", "pingpong"},
+                                                                                      {"islocal", true}});
             else
                 tween::MoveLocal(*world.transforms[static_cast<size_t>(i)], {0, 1, 0}, 0.5f)
                     .SetEase(tween::Ease::OutSine)

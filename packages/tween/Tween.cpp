@@ -63,10 +63,10 @@ Tween& Tween::OnComplete(std::function<void()> call) {
     });
 }
 
-Tween& Tween::OnComplete(Handled& owner, std::function<void()> call) {
+Tween& Tween::OnComplete(const Handled& owner, std::function<void()> call) {
     return Set("OnComplete", false, [&call, &owner](TweenSpec& s) {
         s.onComplete = call;
-        s.completeOwner = Ref<Handled>(&owner);
+        s.completeOwner = Ref<const Handled>(&owner);
     });
 }
 

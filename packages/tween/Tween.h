@@ -36,7 +36,7 @@ public:
     // Called once when the tween completes, while its target lives.
     Tween& OnComplete(std::function<void()> call);
     // The same, but only while `owner` (the behaviour whose operation it calls) lives too.
-    Tween& OnComplete(Handled& owner, std::function<void()> call);
+    Tween& OnComplete(const Handled& owner, std::function<void()> call);
 
     void Kill();
     bool IsActive() const;

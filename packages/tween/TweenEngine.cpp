@@ -71,7 +71,8 @@ std::string Describe(const TweenSpec& spec) {
 
 std::optional<std::string> Problem(const TweenSpec& spec) {
     for (int i = 0; i < 4; ++i) {
-        if (Drives(spec, i) && !std::isfinite(spec.to[i])) return fmt::format("the target {} is not finite", Shown(spec, spec.to));
+        if (Drives(spec, i) && !std::isfinite(spec.to[i]))
+            return fmt::format("the target {} is not finite", Shown(spec, spec.to));
         if (spec.property == Property::Value && Drives(spec, i) && !std::isfinite(spec.from[i]))
             return fmt::format("the start value {} is not finite", Shown(spec, spec.from));
     }
@@ -83,11 +84,13 @@ std::optional<std::string> Problem(const TweenSpec& spec) {
     }
     if (!std::isfinite(spec.delay) || spec.delay < 0 || spec.delay > kLongestSeconds)
         return fmt::format("the delay {} is not a finite number of seconds from 0 to {}", spec.delay, kLongestSeconds);
-    if (spec.loops == 0 || spec.loops < -1) return fmt::format("the loop count {} is neither -1 (for ever) nor above 0", spec.loops);
+    if (spec.loops == 0 || spec.loops < -1)
+        return fmt::format("the loop count {} is neither -1 (for ever) nor above 0", spec.loops);
     if (spec.loop == LoopType::None && spec.loops != 1)
         return fmt::format("a loop count of {} needs a loop type (restart or ping-pong)", spec.loops);
     if (spec.property == Property::Value) {
-        if (spec.components != 1 && spec.components != 4) return fmt::format("a value has 1 or 4 components, not {}", spec.components);
+        if (spec.components != 1 && spec.components != 4)
+            return fmt::format("a value has 1 or 4 components, not {}", spec.components);
         if (!spec.onUpdate) return std::string("a value tween needs a setter to call");
     }
     return std::nullopt;
@@ -105,7 +108,8 @@ TweenEngine::~TweenEngine() {
 
 TweenEngine& TweenEngine::Of(Engine& engine) {
     if (auto* tweens = engine.Service<TweenEngine>()) return *tweens;
-    throw std::logic_error("tween: this engine has no tween engine; make a pm::tween::TweenEngine for it before starting tweens");
+    throw std::logic_error(
+        "tween: this engine has no tween engine; make a pm::tween::TweenEngine for it before starting tweens");
 }
 
 TweenEngine::Id TweenEngine::Start(TweenSpec spec) {
@@ -117,15 +121,18 @@ TweenEngine::Id TweenEngine::Start(TweenSpec spec) {
     const Time& time = engine_.GetTime();
     const Id id = nextId_++;
     Ref<Handled> target(spec.target);
-    tracks_.push_back(std::make_unique<Track>(Track{id, std::move(spec), target, time.GameMicros(), time.RealMicros()}));
+    tracks_.push_back(
+        std::make_unique<Track>(Track{id, std::move(spec), target, time.GameMicros(), time.RealMicros()}));
     return id;
 }
 
-void TweenEngine::Configure(Id id, const char* setting, bool readAtStart, const std::function<void(TweenSpec&)>& change) {
+void TweenEngine::Configure(Id id, const char* setting, bool readAtStart,
+                            const std::function<void(TweenSpec&)>& change) {
     Track* track = Find(id);
     if (!track) return;
     if (readAtStart && track->begun) {
-        Log::Error(fmt::format("tween: {} on {} refused: the tween has already started", setting, Describe(track->spec)));
+        Log::Error(
+            fmt::format("tween: {} on {} refused: the tween has already started", setting, Describe(track->spec)));
         return;
     }
     TweenSpec changed = track->spec;
@@ -137,9 +144,7 @@ void TweenEngine::Configure(Id id, const char* setting, bool readAtStart, const 
     change(track->spec);  // in place: a value tween's setter may be the caller, running from this spec
 }
 
-TweenEngine::Track* TweenEngine::Find(Id id) {
-    return const_cast<Track*>(std::as_const(*this).Find(id));
-}
+TweenEngine::Track* TweenEngine::Find(Id id) { return const_cast<Track*>(std::as_const(*this).Find(id)); }
 
 const TweenEngine::Track* TweenEngine::Find(Id id) const {
     auto it = std::lower_bound(tracks_.begin(), tracks_.end(), id, [](const auto& t, Id i) { return t->id < i; });
@@ -223,7 +228,8 @@ void TweenEngine::Step() {
         const glm::vec4 value = track.from + (track.to - track.from) * eased;
         if (finished) {
             Retire(track);
-            if (spec.onComplete) completions_.push_back({std::move(track.spec.onComplete), spec.completeOwner.value_or(track.target)});
+            if (spec.onComplete)
+                completions_.push_back({std::move(track.spec.onComplete), track.target, spec.completeOwner});
         }
         if (spec.property == Property::Value)
             spec.onUpdate(value);
@@ -232,8 +238,9 @@ void TweenEngine::Step() {
     }
     Compact();
     for (size_t i = 0; i < completions_.size(); ++i) {
-        // The owner may have gone since its tween finished, even in an earlier callback of this pass.
-        if (!completions_[i].owner) continue;
+        // Its object or owner may have gone since the tween finished, even in an earlier callback.
+        const Completion& c = completions_[i];
+        if (!c.target || (c.owner && !*c.owner)) continue;
         auto call = std::move(completions_[i].call);
         call();
     }

@@ -35,7 +35,9 @@ enum class TimeKind : uint8_t { Game, Real };
 
 // The components of a vector property a tween drives.
 enum class Axes : uint8_t { X = 1, Y = 2, Z = 4, XY = 3, XZ = 5, YZ = 6, XYZ = 7 };
-constexpr Axes operator|(Axes a, Axes b) { return static_cast<Axes>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b)); }
+constexpr Axes operator|(Axes a, Axes b) {
+    return static_cast<Axes>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
 
 // A tween as its caller describes it. The start value of a transform property is what the property
 // holds when the tween starts (after its delay); a value tween starts from `from`.
@@ -45,22 +47,22 @@ struct TweenSpec {
     Handled* target = nullptr;
     const char* call = "tween";  // the operation that made it, for log lines
     glm::vec4 to{0};
-    glm::vec4 from{0};                    // value tweens only
-    int components = 3;                   // value tweens: 1 (a float) or 4 (a colour)
-    Axes axes = Axes::XYZ;                // transform properties only
-    double time = 1;                      // seconds, or units (metres, degrees) per second when speedBased
+    glm::vec4 from{0};      // value tweens only
+    int components = 3;     // value tweens: 1 (a float) or 4 (a colour)
+    Axes axes = Axes::XYZ;  // transform properties only
+    double time = 1;        // seconds, or units (metres, degrees) per second when speedBased
     bool speedBased = false;
-    double delay = 0;                     // seconds
+    double delay = 0;  // seconds
     Ease ease = Ease::Linear;
     LoopType loop = LoopType::None;
-    int loops = 1;                        // legs played (a ping-pong there and back is two); -1 for ever
+    int loops = 1;  // legs played (a ping-pong there and back is two); -1 for ever
     TimeKind clock = TimeKind::Game;
-    bool shortestPath = false;            // rotations: each angle turns the short way, at most 180 degrees
+    bool shortestPath = false;                // rotations: each angle turns the short way, at most 180 degrees
     std::function<void(glm::vec4)> onUpdate;  // value tweens: called with the value each frame
     std::function<void()> onComplete;         // once, after the last leg: never for a tween that loops for ever
                                               // (one of no length ends, and completes, at its first step)
-    // The callback runs only while this lives (a behaviour whose operation it calls); unset: the target.
-    std::optional<Ref<Handled>> completeOwner;
+    // The callback runs only while this lives too (a behaviour whose operation it calls).
+    std::optional<Ref<const Handled>> completeOwner;
 };
 
 // What is wrong with a spec, or nothing: non-finite numbers, a negative time or delay, a speed of 0,
@@ -116,7 +118,8 @@ private:
     };
     struct Completion {
         std::function<void()> call;
-        Ref<Handled> owner;
+        Ref<Handled> target;
+        std::optional<Ref<const Handled>> owner;
     };
 
     Track* Find(Id id);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -19,23 +20,24 @@ struct TableError {
 };
 
 template <class T>
-constexpr const char* kTypeName = "";
-template <> constexpr const char* kTypeName<double> = "a number";
-template <> constexpr const char* kTypeName<bool> = "true or false";
-template <> constexpr const char* kTypeName<std::string> = "a name";
-template <> constexpr const char* kTypeName<glm::vec3> = "a vector";
-template <> constexpr const char* kTypeName<glm::vec4> = "a colour (a 4-vector)";
-template <> constexpr const char* kTypeName<std::function<void()>> = "a function of no arguments";
-template <> constexpr const char* kTypeName<std::function<void(float)>> = "a function of a float";
-template <> constexpr const char* kTypeName<std::function<void(glm::vec4)>> = "a function of a colour";
-template <> constexpr const char* kTypeName<const Handled*> = "an object or component";
-
-std::string_view TypeNameOf(const TweenArg::Value& value) {
-    return std::visit([](const auto& v) -> std::string_view { return kTypeName<std::decay_t<decltype(v)>>; }, value);
+constexpr const char* TypeName() {
+    if constexpr (std::is_same_v<T, double>) return "a number";
+    if constexpr (std::is_same_v<T, bool>) return "true or false";
+    if constexpr (std::is_same_v<T, std::string>) return "a name";
+    if constexpr (std::is_same_v<T, glm::vec3>) return "a vector";
+    if constexpr (std::is_same_v<T, glm::vec4>) return "a colour (a 4-vector)";
+    if constexpr (std::is_same_v<T, std::function<void()>>) return "a function of no arguments";
+    if constexpr (std::is_same_v<T, std::function<void(float)>>) return "a function of a float";
+    if constexpr (std::is_same_v<T, std::function<void(glm::vec4)>>) return "a function of a colour";
+    if constexpr (std::is_same_v<T, const Handled*>) return "an object or component";
 }
 
-constexpr std::array<std::string_view, 9> kCommonKeys = {"time",  "speed",           "delay",      "easetype",        "looptype",
-                                                         "loops", "ignoretimescale", "oncomplete", "oncompleteowner"};
+std::string_view TypeNameOf(const TweenArg::Value& value) {
+    return std::visit([](const auto& v) -> std::string_view { return TypeName<std::decay_t<decltype(v)>>(); }, value);
+}
+
+constexpr std::array<std::string_view, 9> kCommonKeys = {
+    "time", "speed", "delay", "easetype", "looptype", "loops", "ignoretimescale", "oncomplete", "oncompleteowner"};
 
 // An argument table checked against the keys one call takes.
 class Table {
@@ -64,7 +66,7 @@ public:
         const TweenArg::Value* value = Find(key);
         if (!value) return std::nullopt;
         if (const T* v = std::get_if<T>(value)) return *v;
-        throw TableError{fmt::format("\"{}\" must be {}, not {}", key, kTypeName<T>, TypeNameOf(*value))};
+        throw TableError{fmt::format("\"{}\" must be {}, not {}", key, TypeName<T>(), TypeNameOf(*value))};
     }
 
 private:
@@ -110,7 +112,7 @@ void ReadCommon(const Table& table, TweenSpec& spec) {
     if (auto call = table.Get<std::function<void()>>("oncomplete")) spec.onComplete = std::move(*call);
     if (auto owner = table.Get<const Handled*>("oncompleteowner")) {
         if (!*owner) throw TableError{"\"oncompleteowner\" is null"};
-        spec.completeOwner = Ref<Handled>(const_cast<Handled*>(*owner));
+        spec.completeOwner = Ref<const Handled>(*owner);
     }
 }
 
@@ -174,7 +176,8 @@ bool StartFromTable(const char* name, TableCall call, Handled& target, const Twe
         switch (call) {
             case TableCall::Move:
                 ReadTarget(table, "position", spec);
-                spec.property = table.Get<bool>("islocal").value_or(false) ? Property::LocalPosition : Property::Position;
+                spec.property =
+                    table.Get<bool>("islocal").value_or(false) ? Property::LocalPosition : Property::Position;
                 break;
             case TableCall::Scale:
                 ReadTarget(table, "scale", spec);
@@ -182,7 +185,8 @@ bool StartFromTable(const char* name, TableCall call, Handled& target, const Twe
                 break;
             case TableCall::Rotate:
                 ReadTarget(table, "rotation", spec);
-                spec.property = table.Get<bool>("islocal").value_or(false) ? Property::LocalRotation : Property::Rotation;
+                spec.property =
+                    table.Get<bool>("islocal").value_or(false) ? Property::LocalRotation : Property::Rotation;
                 spec.shortestPath = table.Get<bool>("shortest").value_or(false);
                 break;
             case TableCall::Value: ReadValue(table, spec); break;

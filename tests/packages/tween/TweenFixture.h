@@ -32,7 +32,8 @@ struct TweenFixture : ::testing::Test {
 };
 
 inline ::testing::AssertionResult Near(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec3(tolerance)))) return ::testing::AssertionSuccess();
+    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec3(tolerance))))
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
                                          << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
@@ -41,9 +42,9 @@ inline ::testing::AssertionResult Near(glm::vec3 actual, glm::vec3 expected, flo
 inline ::testing::AssertionResult SameAngles(glm::vec3 actual, glm::vec3 expected, float tolerance = 0.05f) {
     for (int i = 0; i < 3; ++i)
         if (std::abs(std::remainder(actual[i] - expected[i], 360.0f)) > tolerance)
-            return ::testing::AssertionFailure() << "angles (" << actual.x << ", " << actual.y << ", " << actual.z
-                                                 << ") are not (" << expected.x << ", " << expected.y << ", "
-                                                 << expected.z << ")";
+            return ::testing::AssertionFailure()
+                   << "angles (" << actual.x << ", " << actual.y << ", " << actual.z << ") are not (" << expected.x
+                   << ", " << expected.y << ", " << expected.z << ")";
     return ::testing::AssertionSuccess();
 }
 

@@ -35,30 +35,66 @@ TEST_F(TableTweens, EachKeySetsWhatTheTweenDoes) {
     const auto localAngles = [](const Transform& t) { return t.LocalEulerAngles(); };
     const auto worldAngles = [](const Transform& t) { return t.EulerAngles(); };
     std::vector<Row> rows = {
-        {"world position", nullptr,
-         [](Object& o) { return MoveTo(o, {{"position", glm::vec3(0, 1, 0)}, {"time", 4}}); }, world,
-         {{2, {5, 1.5f, 0}}, {4, {0, 1, 0}}}},
-        {"local y only", [](Transform& t) { t.SetLocalPosition({3, 0, 0}); },
-         [](Object& o) { return MoveTo(o, {{"y", 1}, {"islocal", true}, {"time", 4}}); }, local,
-         {{2, {3, 0.5f, 0}}, {4, {3, 1, 0}}}},
-        {"scale x and y after a delay", [](Transform& t) { t.SetLocalScale(glm::vec3(0)); },
-         [](Object& o) { return ScaleTo(o, {{"x", 1}, {"y", 1}, {"time", 0.5}, {"delay", 1}}); }, scale,
-         {{1, {0, 0, 0}}, {1.25, {0.5f, 0.5f, 0}}, {2, {1, 1, 0}}}},
-        {"restart twice", nullptr,
-         [](Object& o) { return ScaleTo(o, {{"scale", glm::vec3(2)}, {"looptype", "restart"}, {"loops", 2}}); }, scale,
-         {{0.5, glm::vec3(1.5f)}, {1.5, glm::vec3(1.5f)}, {2, glm::vec3(2)}, {3, glm::vec3(2)}}},
-        {"ping-pong eased out", nullptr,
+        {"world position",
+         nullptr,
          [](Object& o) {
-             return MoveTo(o, {{"position", glm::vec3(10, 1.8f, 0)}, {"time", 0.5f}, {"easetype", "easeOutSine"},
+             return MoveTo(o, {{"position", glm::vec3(0, 1, 0)}, {"time", 4}});
+         },
+         world,
+         {{2, {5, 1.5f, 0}}, {4, {0, 1, 0}}}},
+        {"local y only",
+         [](Transform& t) {
+             t.SetLocalPosition({3, 0, 0});
+         },
+         [](Object& o) {
+             return MoveTo(o, {{"y", 1}, {"islocal", true}, {"time", 4}});
+         },
+         local,
+         {{2, {3, 0.5f, 0}}, {4, {3, 1, 0}}}},
+        {"scale x and y after a delay",
+         [](Transform& t) { t.SetLocalScale(glm::vec3(0)); },
+         [](Object& o) {
+             return ScaleTo(o, {{"x", 1}, {"y", 1}, {"time", 0.5}, {"delay", 1}});
+         },
+         scale,
+         {{1, {0, 0, 0}}, {1.25, {0.5f, 0.5f, 0}}, {2, {1, 1, 0}}}},
+        {"restart twice",
+         nullptr,
+         [](Object& o) {
+             return ScaleTo(o, {{"scale", glm::vec3(2)}, {"looptype", "restart"}, {"loops", 2}});
+         },
+         scale,
+         {{0.5, glm::vec3(1.5f)}, {1.5, glm::vec3(1.5f)}, {2, glm::vec3(2)}, {3, glm::vec3(2)}}},
+        {"ping-pong eased out",
+         nullptr,
+         [](Object& o) {
+             return MoveTo(o, {{"position", glm::vec3(10, 1.8f, 0)},
+                               {"time", 0.5f},
+                               {"easetype", "easeOutSine"},
                                {"looptype", "pingpong"}});
          },
-         world, {{0.25, {10, 1.858579f, 0}}, {0.5, {10, 1.8f, 0}}, {0.75, {10, 1.858579f, 0}}, {1, {10, 2, 0}}}},
-        {"local rotation the short way", [](Transform& t) { t.SetLocalEulerAngles({0, 350, 0}); },
-         [](Object& o) { return RotateTo(o, {{"rotation", glm::vec3(0, 10, 0)}, {"islocal", true}, {"shortest", true}}); },
-         localAngles, {{0.5, {0, 0, 0}}, {1, {0, 10, 0}}}, true},
-        {"rotation z at a speed", [](Transform& t) { t.SetEulerAngles({0, 0, 5}); },
-         [](Object& o) { return RotateTo(o, {{"z", -5}, {"speed", 20}, {"looptype", "pingpong"}}); }, worldAngles,
-         {{0.25, {0, 0, 0}}, {0.5, {0, 0, -5}}, {0.75, {0, 0, 0}}, {1, {0, 0, 5}}}, true},
+         world,
+         {{0.25, {10, 1.858579f, 0}}, {0.5, {10, 1.8f, 0}}, {0.75, {10, 1.858579f, 0}}, {1, {10, 2, 0}}}},
+        {"local rotation the short way",
+         [](Transform& t) {
+             t.SetLocalEulerAngles({0, 350, 0});
+         },
+         [](Object& o) {
+             return RotateTo(o, {{"rotation", glm::vec3(0, 10, 0)}, {"islocal", true}, {"shortest", true}});
+         },
+         localAngles,
+         {{0.5, {0, 0, 0}}, {1, {0, 10, 0}}},
+         true},
+        {"rotation z at a speed",
+         [](Transform& t) {
+             t.SetEulerAngles({0, 0, 5});
+         },
+         [](Object& o) {
+             return RotateTo(o, {{"z", -5}, {"speed", 20}, {"looptype", "pingpong"}});
+         },
+         worldAngles,
+         {{0.25, {0, 0, 0}}, {0.5, {0, 0, -5}}, {0.75, {0, 0, 0}}, {1, {0, 0, 5}}},
+         true},
     };
     for (Row& row : rows) {
         row.transform = &Make(row.name);
@@ -77,7 +113,8 @@ TEST_F(TableTweens, EachKeySetsWhatTheTweenDoes) {
             for (const auto& [at, expected] : row.samples)
                 if (at == time) {
                     const glm::vec3 actual = row.read(*row.transform);
-                    EXPECT_TRUE(row.angles ? SameAngles(actual, expected) : Near(actual, expected)) << row.name << " at " << time;
+                    EXPECT_TRUE(row.angles ? SameAngles(actual, expected) : Near(actual, expected))
+                        << row.name << " at " << time;
                 }
     }
     EXPECT_TRUE(log.Errors().empty());
@@ -110,13 +147,18 @@ TEST_F(TableTweens, OnCompleteRunsOnceWhileItsObjectAndOwnerLive) {
     int popped = 0, shrunk = 0;
     for (Transform* label : labels) {
         label->SetLocalScale(glm::vec3(0));
-        ASSERT_TRUE(ScaleTo(label->GetObject(),
-                            {{"x", 1}, {"y", 1}, {"time", 0.5}, {"delay", 1}, {"oncomplete", [&, label] {
-                                 ++popped;
-                                 ScaleTo(label->GetObject(), {{"x", 0}, {"y", 0}, {"time", 0.5}, {"delay", 6},
-                                                              {"oncomplete", [&] { ++shrunk; }},
-                                                              {"oncompleteowner", &controllerBehaviour}});
-                             }}}));
+        ASSERT_TRUE(ScaleTo(
+            label->GetObject(),
+            {{"x", 1}, {"y", 1}, {"time", 0.5}, {"delay", 1}, {"oncomplete", [&, label] {
+                                                                   ++popped;
+                                                                   ScaleTo(label->GetObject(),
+                                                                           {{"x", 0},
+                                                                            {"y", 0},
+                                                                            {"time", 0.5},
+                                                                            {"delay", 6},
+                                                                            {"oncomplete", [&] { ++shrunk; }},
+                                                                            {"oncompleteowner", &controllerBehaviour}});
+                                                               }}}));
     }
     RunUntil(1.5);
     EXPECT_EQ(popped, 2);
@@ -129,8 +171,8 @@ TEST_F(TableTweens, OnCompleteRunsOnceWhileItsObjectAndOwnerLive) {
     EXPECT_TRUE(Near(labels[1]->LocalScale(), {0, 0, 0}));
 
     // Once the owner is gone, its call is not made; the tween itself still runs.
-    ASSERT_TRUE(ScaleTo(labels[0]->GetObject(), {{"x", 1}, {"oncomplete", [&] { ++shrunk; }},
-                                                 {"oncompleteowner", &controllerBehaviour}}));
+    ASSERT_TRUE(ScaleTo(labels[0]->GetObject(),
+                        {{"x", 1}, {"oncomplete", [&] { ++shrunk; }}, {"oncompleteowner", &controllerBehaviour}}));
     engine.Destroy(controller);
     RunUntil(10);
     EXPECT_EQ(shrunk, 2);
@@ -144,7 +186,8 @@ TEST_F(TableTweens, StopEndsEveryTweenOfTheObjectWithoutItsCallbacks) {
     int calls = 0;
     float value = 0;
     MoveTo(stopped, {{"x", 1}, {"oncomplete", [&] { ++calls; }}});
-    ValueTo(part, {{"from", 0}, {"to", 1}, {"onupdate", [&](float v) { value = v; }}, {"oncomplete", [&] { ++calls; }}});
+    ValueTo(part,
+            {{"from", 0}, {"to", 1}, {"onupdate", [&](float v) { value = v; }}, {"oncomplete", [&] { ++calls; }}});
     MoveTo(other, {{"x", 1}});
     RunUntil(0.5);
     Stop(stopped);
@@ -164,41 +207,83 @@ TEST_F(TableTweens, ABadTableIsRefusedWithOneLogLineAndStartsNothing) {
         std::string line;
     };
     const std::vector<Row> rows = {
-        {[&](Object& o) { return MoveTo(o, {{"positon", up}}); },
+        {[&](Object& o) {
+             return MoveTo(o, {{"positon", up}});
+         },
          prefix + "unknown key \"positon\"; its keys are position, x, y, z, islocal, time, speed, delay, easetype, "
                   "looptype, loops, ignoretimescale, oncomplete, oncompleteowner"},
-        {[&](Object& o) { return ScaleTo(o, {{"scale", up}, {"islocal", true}}); },
+        {[&](Object& o) {
+             return ScaleTo(o, {{"scale", up}, {"islocal", true}});
+         },
          "tween: ScaleTo on \"box\" refused: unknown key \"islocal\"; its keys are scale, x, y, z, time, speed, delay, "
          "easetype, looptype, loops, ignoretimescale, oncomplete, oncompleteowner"},
-        {[&](Object& o) { return MoveTo(o, {{"position", 1}}); }, prefix + "\"position\" must be a vector, not a number"},
-        {[&](Object& o) { return MoveTo(o, {{"position", up}, {"time", "slow"}}); },
+        {[&](Object& o) {
+             return MoveTo(o, {{"position", 1}});
+         },
+         prefix + "\"position\" must be a vector, not a number"},
+        {[&](Object& o) {
+             return MoveTo(o, {{"position", up}, {"time", "slow"}});
+         },
          prefix + "\"time\" must be a number, not a name"},
-        {[&](Object& o) { return MoveTo(o, {{"position", up}, {"time", 1}, {"time", 2}}); }, prefix + "\"time\" is given twice"},
-        {[&](Object& o) { return MoveTo(o, {{"position", up}, {"time", 1}, {"speed", 2}}); },
+        {[&](Object& o) {
+             return MoveTo(o, {{"position", up}, {"time", 1}, {"time", 2}});
+         },
+         prefix + "\"time\" is given twice"},
+        {[&](Object& o) {
+             return MoveTo(o, {{"position", up}, {"time", 1}, {"speed", 2}});
+         },
          prefix + "give \"time\" or \"speed\", not both"},
-        {[&](Object& o) { return MoveTo(o, {{"position", up}, {"easetype", "easeOutSin"}}); },
+        {[&](Object& o) {
+             return MoveTo(o, {{"position", up}, {"easetype", "easeOutSin"}});
+         },
          prefix + "unknown ease \"easeOutSin\"; eases are " + std::string(EaseNames())},
-        {[&](Object& o) { return MoveTo(o, {{"position", up}, {"looptype", "loop"}}); },
+        {[&](Object& o) {
+             return MoveTo(o, {{"position", up}, {"looptype", "loop"}});
+         },
          prefix + "unknown loop type \"loop\"; loop types are none, restart, pingpong"},
-        {[&](Object& o) { return MoveTo(o, {{"position", up}, {"looptype", "restart"}, {"loops", 1.5}}); },
+        {[&](Object& o) {
+             return MoveTo(o, {{"position", up}, {"looptype", "restart"}, {"loops", 1.5}});
+         },
          prefix + "\"loops\" must be a whole number, not 1.5"},
-        {[&](Object& o) { return MoveTo(o, {{"position", up}, {"loops", 3}}); },
+        {[&](Object& o) {
+             return MoveTo(o, {{"position", up}, {"loops", 3}});
+         },
          prefix + "a loop count of 3 needs a loop type (restart or ping-pong)"},
-        {[&](Object& o) { return MoveTo(o, {{"position", up}, {"time", nan}}); },
+        {[&](Object& o) {
+             return MoveTo(o, {{"position", up}, {"time", nan}});
+         },
          prefix + "the time nan is not a finite number of seconds from 0 to 1000000000"},
-        {[&](Object& o) { return MoveTo(o, {{"x", nan}}); }, prefix + "the target (nan, 0, 0) is not finite"},
-        {[&](Object& o) { return MoveTo(o, {{"position", up}, {"delay", -1}}); },
+        {[&](Object& o) {
+             return MoveTo(o, {{"x", nan}});
+         },
+         prefix + "the target (nan, 0, 0) is not finite"},
+        {[&](Object& o) {
+             return MoveTo(o, {{"position", up}, {"delay", -1}});
+         },
          prefix + "the delay -1 is not a finite number of seconds from 0 to 1000000000"},
-        {[&](Object& o) { return MoveTo(o, {{"position", up}, {"speed", 0}}); },
+        {[&](Object& o) {
+             return MoveTo(o, {{"position", up}, {"speed", 0}});
+         },
          prefix + "the speed 0 is not a finite number above 0"},
-        {[&](Object& o) { return MoveTo(o, {{"time", 1}}); }, prefix + "no target: give \"position\" or any of \"x\", \"y\", \"z\""},
-        {[&](Object& o) { return MoveTo(o, {{"position", up}, {"x", 1}}); },
+        {[&](Object& o) {
+             return MoveTo(o, {{"time", 1}});
+         },
+         prefix + "no target: give \"position\" or any of \"x\", \"y\", \"z\""},
+        {[&](Object& o) {
+             return MoveTo(o, {{"position", up}, {"x", 1}});
+         },
          prefix + "give \"position\" or any of \"x\", \"y\", \"z\", not both"},
-        {[&](Object& o) { return MoveTo(o, {{"position", up}, {"oncompleteowner", static_cast<const Handled*>(nullptr)}}); },
+        {[&](Object& o) {
+             return MoveTo(o, {{"position", up}, {"oncompleteowner", static_cast<const Handled*>(nullptr)}});
+         },
          prefix + "\"oncompleteowner\" is null"},
-        {[&](Object& o) { return ValueTo(o, {{"from", 0}, {"to", 1}}); },
+        {[&](Object& o) {
+             return ValueTo(o, {{"from", 0}, {"to", 1}});
+         },
          "tween: ValueTo on \"box\" refused: a value tween needs \"from\", \"to\" and \"onupdate\""},
-        {[&](Object& o) { return ValueTo(o, {{"from", 0}, {"to", 1}, {"onupdate", [](glm::vec4) {}}}); },
+        {[&](Object& o) {
+             return ValueTo(o, {{"from", 0}, {"to", 1}, {"onupdate", [](glm::vec4) {}}});
+         },
          "tween: ValueTo on \"box\" refused: \"onupdate\" must be a function of a float, not a function of a colour"},
     };
     for (const Row& row : rows) {

@@ -33,26 +33,49 @@ TEST_F(Tweens, EachPropertyMovesFromWhereItStandsToItsTarget) {
         glm::vec4 out{0};
     };
     std::vector<Row> rows = {
-        {"MoveLocal", [](Transform& t, glm::vec4&) { return MoveLocal(t, {4, 0, 0}, 2); },
+        {"MoveLocal",
+         [](Transform& t, glm::vec4&) {
+             return MoveLocal(t, {4, 0, 0}, 2);
+         },
          [](const Transform& t, glm::vec4) { return glm::vec4(t.LocalPosition(), 0); },
          {{1, 0, 0, 0}, {2, 0, 0, 0}, {4, 0, 0, 0}, {4, 0, 0, 0}}},
-        {"Move", [](Transform& t, glm::vec4&) { return Move(t, {14, 0, 0}, 2); },
+        {"Move",
+         [](Transform& t, glm::vec4&) {
+             return Move(t, {14, 0, 0}, 2);
+         },
          [](const Transform& t, glm::vec4) { return glm::vec4(t.Position(), 0); },
          {{11, 0, 0, 0}, {12, 0, 0, 0}, {14, 0, 0, 0}, {14, 0, 0, 0}}},
-        {"Scale, ease out quad", [](Transform& t, glm::vec4&) { return Scale(t, {3, 3, 3}, 2).SetEase(Ease::OutQuad); },
+        {"Scale, ease out quad",
+         [](Transform& t, glm::vec4&) {
+             return Scale(t, {3, 3, 3}, 2).SetEase(Ease::OutQuad);
+         },
          [](const Transform& t, glm::vec4) { return glm::vec4(t.LocalScale(), 0); },
-         {glm::vec4(1.875f, 1.875f, 1.875f, 0), glm::vec4(2.5f, 2.5f, 2.5f, 0), glm::vec4(3, 3, 3, 0), glm::vec4(3, 3, 3, 0)}},
-        {"RotateLocal", [](Transform& t, glm::vec4&) { return RotateLocal(t, {0, 90, 0}, 2); },
+         {glm::vec4(1.875f, 1.875f, 1.875f, 0), glm::vec4(2.5f, 2.5f, 2.5f, 0), glm::vec4(3, 3, 3, 0),
+          glm::vec4(3, 3, 3, 0)}},
+        {"RotateLocal",
+         [](Transform& t, glm::vec4&) {
+             return RotateLocal(t, {0, 90, 0}, 2);
+         },
          [](const Transform& t, glm::vec4) { return glm::vec4(t.LocalEulerAngles(), 0); },
-         {{0, 22.5f, 0, 0}, {0, 45, 0, 0}, {0, 90, 0, 0}, {0, 90, 0, 0}}, true},
-        {"Rotate", [](Transform& t, glm::vec4&) { return Rotate(t, {0, 90, 0}, 2); },
+         {{0, 22.5f, 0, 0}, {0, 45, 0, 0}, {0, 90, 0, 0}, {0, 90, 0, 0}},
+         true},
+        {"Rotate",
+         [](Transform& t, glm::vec4&) {
+             return Rotate(t, {0, 90, 0}, 2);
+         },
          [](const Transform& t, glm::vec4) { return glm::vec4(t.EulerAngles(), 0); },
-         {{0, 45, 0, 0}, {0, 60, 0, 0}, {0, 90, 0, 0}, {0, 90, 0, 0}}, true},
+         {{0, 45, 0, 0}, {0, 60, 0, 0}, {0, 90, 0, 0}, {0, 90, 0, 0}},
+         true},
         {"Float, ease in quad",
-         [](Transform& t, glm::vec4& out) { return Float(t, 0, 10, 2, [&out](float v) { out.x = v; }).SetEase(Ease::InQuad); },
+         [](Transform& t, glm::vec4& out) {
+             return Float(t, 0, 10, 2, [&out](float v) { out.x = v; }).SetEase(Ease::InQuad);
+         },
          [](const Transform&, glm::vec4 out) { return out; },
          {{0.625f, 0, 0, 0}, {2.5f, 0, 0, 0}, {10, 0, 0, 0}, {10, 0, 0, 0}}},
-        {"Color", [](Transform& t, glm::vec4& out) { return Color(t, {0, 0, 0, 1}, {1, 0.5f, 0, 0}, 2, [&out](glm::vec4 v) { out = v; }); },
+        {"Color",
+         [](Transform& t, glm::vec4& out) {
+             return Color(t, {0, 0, 0, 1}, {1, 0.5f, 0, 0}, 2, [&out](glm::vec4 v) { out = v; });
+         },
          [](const Transform&, glm::vec4 out) { return out; },
          {{0.25f, 0.125f, 0, 0.75f}, {0.5f, 0.25f, 0, 0.5f}, {1, 0.5f, 0, 0}, {1, 0.5f, 0, 0}}},
     };
@@ -96,8 +119,12 @@ TEST_F(Tweens, RestartAndPingPongOverSeveralCycles) {
         {"restart three times", LoopType::Restart, 3, Ease::Linear, {0.25, 0.5, 0, 0.25, 0.5, 0, 0.25, 1, 1}, 3},
         {"ping-pong for ever", LoopType::PingPong, -1, Ease::Linear, {0.25, 0.5, 1, 0.75, 0.5, 0, 0.25, 1, 0.25}, 0},
         // On the way back the ease plays backwards: the value retraces its way out.
-        {"ping-pong ease out quad", LoopType::PingPong, -1, Ease::OutQuad,
-         {0.4375, 0.75, 1, 0.9375, 0.75, 0, 0.4375, 1, 0.4375}, 0},
+        {"ping-pong ease out quad",
+         LoopType::PingPong,
+         -1,
+         Ease::OutQuad,
+         {0.4375, 0.75, 1, 0.9375, 0.75, 0, 0.4375, 1, 0.4375},
+         0},
         {"ping-pong there and back", LoopType::PingPong, 2, Ease::Linear, {0.25, 0.5, 1, 0.75, 0.5, 0, 0, 0, 0}, 2},
     };
     Transform& owner = Make("owner");
@@ -112,7 +139,8 @@ TEST_F(Tweens, RestartAndPingPongOverSeveralCycles) {
     }
     for (size_t i = 0; i < times.size(); ++i) {
         RunUntil(times[i]);
-        for (const Row& row : rows) EXPECT_NEAR(row.value, row.expected[i], 1e-5) << row.name << " at " << times[i] << " s";
+        for (const Row& row : rows)
+            EXPECT_NEAR(row.value, row.expected[i], 1e-5) << row.name << " at " << times[i] << " s";
     }
     RunUntil(10);
     for (const Row& row : rows) {
@@ -159,10 +187,13 @@ TEST_F(Tweens, ACompletionCallbackRunsOnceAndOnlyWhileItsOwnerLives) {
     Behaviour& owner = ownerObject.AddComponent<Behaviour>();
     RotateLocal(box, {0, 90, 0}, 1).OnComplete(owner, [&] { ++orphanCompleted; });
     int forEverCompleted = 0;
-    Tween forEver = Float(box, 0, 1, 0.25f, [](float) {}).SetLoops(-1, LoopType::PingPong).OnComplete([&] { ++forEverCompleted; });
+    Tween forEver =
+        Float(box, 0, 1, 0.25f, [](float) {}).SetLoops(-1, LoopType::PingPong).OnComplete([&] { ++forEverCompleted; });
     float noLengthValue = 0;
     int noLengthCompleted = 0;
-    Float(box, 0, 1, 0, [&](float v) { noLengthValue = v; }).SetLoops(-1, LoopType::PingPong).OnComplete([&] { ++noLengthCompleted; });
+    Float(box, 0, 1, 0, [&](float v) { noLengthValue = v; }).SetLoops(-1, LoopType::PingPong).OnComplete([&] {
+        ++noLengthCompleted;
+    });
     Frames(1);
     EXPECT_EQ(noLengthCompleted, 1) << "a tween of no length ends at its first step, whatever its loops";
     EXPECT_EQ(noLengthValue, 1);
@@ -255,8 +286,8 @@ TEST_F(Tweens, ASwingChainedFromCallbacksHoldsItsPeriod) {
         RotateLocal(light, angles, 1).SetDelay(3).SetShortestPath().OnComplete([&swing, move] { swing(move + 1); });
     };
     swing(0);
-    const std::vector<std::pair<double, float>> samples = {{3, 0},       {3.5, -60}, {4, -120}, {7, -120}, {7.5, -60},
-                                                           {8, 0},       {11.5, -60}, {12, -120}, {16, 0}, {40, 0}};
+    const std::vector<std::pair<double, float>> samples = {{3, 0}, {3.5, -60},  {4, -120},  {7, -120}, {7.5, -60},
+                                                           {8, 0}, {11.5, -60}, {12, -120}, {16, 0},   {40, 0}};
     for (auto [time, y] : samples) {
         RunUntil(time);
         EXPECT_TRUE(SameAngles(light.LocalEulerAngles(), {0, y, 0})) << "at " << time << " s";
@@ -311,25 +342,45 @@ TEST_F(Tweens, BadInputIsRefusedWithOneLogLineAndChangesNothing) {
         bool runs;  // a refused setting leaves the tween running as it was
     };
     const std::vector<Row> rows = {
-        {[&](Transform& t) { return MoveLocal(t, {1, 0, 0}, nan); },
-         "tween: MoveLocal on \"box\" refused: the time nan is not a finite number of seconds from 0 to 1000000000", false},
-        {[&](Transform& t) { return Move(t, {inf, 0, 0}, 1); },
+        {[&](Transform& t) {
+             return MoveLocal(t, {1, 0, 0}, nan);
+         },
+         "tween: MoveLocal on \"box\" refused: the time nan is not a finite number of seconds from 0 to 1000000000",
+         false},
+        {[&](Transform& t) {
+             return Move(t, {inf, 0, 0}, 1);
+         },
          "tween: Move on \"box\" refused: the target (inf, 0, 0) is not finite", false},
-        {[&](Transform& t) { return Scale(t, {2, 2, 2}, -1); },
+        {[&](Transform& t) {
+             return Scale(t, {2, 2, 2}, -1);
+         },
          "tween: Scale on \"box\" refused: the time -1 is not a finite number of seconds from 0 to 1000000000", false},
-        {[&](Transform& t) { return Color(t, {nan, 0, 0, 1}, {1, 1, 1, 1}, 1, [](glm::vec4) {}); },
+        {[&](Transform& t) {
+             return Color(t, {nan, 0, 0, 1}, {1, 1, 1, 1}, 1, [](glm::vec4) {});
+         },
          "tween: Color on \"box\" refused: the start value (nan, 0, 0, 1) is not finite", false},
         {[&](Transform& t) { return Float(t, 0, 1, 1, nullptr); },
          "tween: Float on \"box\" refused: a value tween needs a setter to call", false},
-        {[&](Transform& t) { return MoveLocal(t, {1, 0, 0}, 1).SetDelay(nan); },
-         "tween: SetDelay on MoveLocal on \"box\" refused: the delay nan is not a finite number of seconds from 0 to 1000000000",
+        {[&](Transform& t) {
+             return MoveLocal(t, {1, 0, 0}, 1).SetDelay(nan);
+         },
+         "tween: SetDelay on MoveLocal on \"box\" refused: the delay nan is not a finite number of seconds from 0 to "
+         "1000000000",
          true},
-        {[&](Transform& t) { return MoveLocal(t, {1, 0, 0}, 0).SetSpeedBased(); },
+        {[&](Transform& t) {
+             return MoveLocal(t, {1, 0, 0}, 0).SetSpeedBased();
+         },
          "tween: SetSpeedBased on MoveLocal on \"box\" refused: the speed 0 is not a finite number above 0", true},
-        {[&](Transform& t) { return MoveLocal(t, {1, 0, 0}, 1).SetLoops(0); },
-         "tween: SetLoops on MoveLocal on \"box\" refused: the loop count 0 is neither -1 (for ever) nor above 0", true},
-        {[&](Transform& t) { return MoveLocal(t, {1, 0, 0}, 1).SetLoops(3, LoopType::None); },
-         "tween: SetLoops on MoveLocal on \"box\" refused: a loop count of 3 needs a loop type (restart or ping-pong)", true},
+        {[&](Transform& t) {
+             return MoveLocal(t, {1, 0, 0}, 1).SetLoops(0);
+         },
+         "tween: SetLoops on MoveLocal on \"box\" refused: the loop count 0 is neither -1 (for ever) nor above 0",
+         true},
+        {[&](Transform& t) {
+             return MoveLocal(t, {1, 0, 0}, 1).SetLoops(3, LoopType::None);
+         },
+         "tween: SetLoops on MoveLocal on \"box\" refused: a loop count of 3 needs a loop type (restart or ping-pong)",
+         true},
     };
     for (const Row& row : rows) {
         Transform& box = Make("box");
@@ -346,7 +397,8 @@ TEST_F(Tweens, BadInputIsRefusedWithOneLogLineAndChangesNothing) {
     Frames(1);
     log.Clear();
     started.SetDelay(2);
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{"tween: SetDelay on MoveLocal on \"box\" refused: the tween has already started"});
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{
+                                "tween: SetDelay on MoveLocal on \"box\" refused: the tween has already started"});
     RunUntil(1);
     EXPECT_TRUE(Near(box.LocalPosition(), {1, 0, 0})) << "no delay was added";
 }
@@ -359,8 +411,9 @@ TEST(TweenEngine, AnEngineWithoutOneIsAClearError) {
         MoveLocal(box, {1, 0, 0}, 1);
         FAIL() << "no error";
     } catch (const std::logic_error& error) {
-        EXPECT_STREQ(error.what(),
-                     "tween: this engine has no tween engine; make a pm::tween::TweenEngine for it before starting tweens");
+        EXPECT_STREQ(
+            error.what(),
+            "tween: this engine has no tween engine; make a pm::tween::TweenEngine for it before starting tweens");
     }
 }
 
