@@ -2,6 +2,7 @@
 // frame with none, and the cost of starting tweens by chained calls and by argument tables.
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/object/Engine.h"
@@ -15,7 +16,7 @@ using namespace pm;
 struct World {
     StepClock clock;
     Engine engine{clock};
-    tween::TweenEngine tweens{engine};
+    std::optional<tween::TweenEngine> tweens{std::in_place, engine};
     std::vector<Transform*> transforms;
     float sink = 0;
 
@@ -58,7 +59,7 @@ void FrameWithRunningTweens(benchmark::State& state) {
     world.Frame();
     for (auto _ : state) world.Frame();
     state.SetItemsProcessed(state.iterations() * count);  // 1e9 / items_per_second = ns a tween
-    state.counters["tweens"] = static_cast<double>(world.tweens.Count());
+    state.counters["tweens"] = static_cast<double>(world.tweens->Count());
     benchmark::DoNotOptimize(world.sink);
 }
 BENCHMARK(FrameWithRunningTweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -89,8 +90,7 @@ void StartTweens(benchmark::State& state) {
                     .SetLoops(-1, tween::LoopType::PingPong);
         }
         state.PauseTiming();
-        for (Transform* t : world.transforms) tween::KillAll(t->GetObject());
-        world.Frame();  // drops the killed tweens
+        world.tweens.emplace(world.engine);  // a fresh tween engine for the next batch
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
