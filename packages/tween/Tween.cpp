@@ -3,68 +3,69 @@
 namespace pm::tween {
 namespace {
 
-Tween StartOn(Handled& target, TweenSpec spec) {
-    spec.target = &target;
+Tween StartOn(Handled& target, TweenSettings settings) {
+    settings.target = &target;
     TweenEngine& engine = TweenEngine::Of(target.GetEngine());
-    return Tween(engine, engine.Start(std::move(spec)));
+    return Tween(engine, engine.Start(std::move(settings)));
 }
 
 Tween TransformTween(const char* call, Property property, Transform& transform, glm::vec3 target, float seconds) {
-    TweenSpec spec;
-    spec.call = call;
-    spec.property = property;
-    spec.to = glm::vec4(target, 0);
-    spec.time = seconds;
-    return StartOn(transform, std::move(spec));
+    TweenSettings settings;
+    settings.call = call;
+    settings.property = property;
+    settings.to = glm::vec4(target, 0);
+    settings.time = seconds;
+    return StartOn(transform, std::move(settings));
 }
 
 }  // namespace
 
-Tween& Tween::Set(const char* setting, bool readAtStart, const std::function<void(TweenSpec&)>& change) {
+Tween& Tween::Set(const char* setting, bool readAtStart, const std::function<void(TweenSettings&)>& change) {
     if (engine_) engine_->Configure(id_, setting, readAtStart, change);
     return *this;
 }
 
 Tween& Tween::SetEase(Ease ease) {
-    return Set("SetEase", false, [ease](TweenSpec& s) { s.ease = ease; });
+    return Set("SetEase", false, [ease](TweenSettings& s) { s.ease = ease; });
 }
 
 Tween& Tween::SetLoops(int count, LoopType type) {
-    return Set("SetLoops", false, [count, type](TweenSpec& s) {
+    return Set("SetLoops", false, [count, type](TweenSettings& s) {
         s.loops = count;
         s.loop = type;
     });
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    return Set("SetDelay", true, [seconds](TweenSpec& s) { s.delay = seconds; });
+    return Set("SetDelay", true, [seconds](TweenSettings& s) { s.delay = seconds; });
 }
 
 Tween& Tween::SetSpeedBased(bool speedBased) {
-    return Set("SetSpeedBased", true, [speedBased](TweenSpec& s) { s.speedBased = speedBased; });
+    return Set("SetSpeedBased", true, [speedBased](TweenSettings& s) { s.speedBased = speedBased; });
 }
 
 Tween& Tween::SetAxes(Axes axes) {
-    return Set("SetAxes", true, [axes](TweenSpec& s) { s.axes = axes; });
+    return Set("SetAxes", true, [axes](TweenSettings& s) { s.axes = axes; });
 }
 
 Tween& Tween::SetShortestPath(bool shortest) {
-    return Set("SetShortestPath", true, [shortest](TweenSpec& s) { s.shortestPath = shortest; });
+    return Set("SetShortestPath", true, [shortest](TweenSettings& s) { s.shortestPath = shortest; });
 }
 
 Tween& Tween::SetRealTime(bool realTime) {
-    return Set("SetRealTime", true, [realTime](TweenSpec& s) { s.clock = realTime ? TimeKind::Real : TimeKind::Game; });
+    return Set("SetRealTime", true,
+               [realTime](TweenSettings& s) { s.clock = realTime ? TimeKind::Real : TimeKind::Game; });
 }
 
 Tween& Tween::OnComplete(std::function<void()> call) {
-    return Set("OnComplete", false, [&call](TweenSpec& s) {
+    return Set("OnComplete", false, [&call](TweenSettings& s) {
         s.onComplete = call;
         s.completeOwner.reset();
     });
 }
 
 Tween& Tween::OnComplete(const Handled& owner, std::function<void()> call) {
-    return Set("OnComplete", false, [&call, &owner](TweenSpec& s) {
+    return Set("OnComplete", false, [&call, &owner](TweenSettings& s) {
         s.onComplete = call;
         s.completeOwner = Ref<const Handled>(&owner);
     });
@@ -97,27 +98,27 @@ Tween RotateLocal(Transform& transform, glm::vec3 eulerTarget, float seconds) {
 }
 
 Tween Float(Handled& owner, float from, float to, float seconds, std::function<void(float)> set) {
-    TweenSpec spec;
-    spec.call = "Float";
-    spec.property = Property::Value;
-    spec.components = 1;
-    spec.from = glm::vec4(from, 0, 0, 0);
-    spec.to = glm::vec4(to, 0, 0, 0);
-    spec.time = seconds;
-    if (set) spec.onUpdate = [set = std::move(set)](glm::vec4 v) { set(v.x); };
-    return StartOn(owner, std::move(spec));
+    TweenSettings settings;
+    settings.call = "Float";
+    settings.property = Property::Value;
+    settings.components = 1;
+    settings.from = glm::vec4(from, 0, 0, 0);
+    settings.to = glm::vec4(to, 0, 0, 0);
+    settings.time = seconds;
+    if (set) settings.onUpdate = [set = std::move(set)](glm::vec4 v) { set(v.x); };
+    return StartOn(owner, std::move(settings));
 }
 
 Tween Color(Handled& owner, glm::vec4 from, glm::vec4 to, float seconds, std::function<void(glm::vec4)> set) {
-    TweenSpec spec;
-    spec.call = "Color";
-    spec.property = Property::Value;
-    spec.components = 4;
-    spec.from = from;
-    spec.to = to;
-    spec.time = seconds;
-    spec.onUpdate = std::move(set);
-    return StartOn(owner, std::move(spec));
+    TweenSettings settings;
+    settings.call = "Color";
+    settings.property = Property::Value;
+    settings.components = 4;
+    settings.from = from;
+    settings.to = to;
+    settings.time = seconds;
+    settings.onUpdate = std::move(set);
+    return StartOn(owner, std::move(settings));
 }
 
 void KillAll(Object& object) { TweenEngine::Of(object.GetEngine()).KillAll(object); }

@@ -43,7 +43,7 @@ public:
     explicit operator bool() const { return IsActive(); }
 
 private:
-    Tween& Set(const char* setting, bool readAtStart, const std::function<void(TweenSpec&)>& change);
+    Tween& Set(const char* setting, bool readAtStart, const std::function<void(TweenSettings&)>& change);
 
     TweenEngine* engine_ = nullptr;
     TweenEngine::Id id_ = 0;

@@ -16,13 +16,13 @@ constexpr double kLongestSeconds = 1e9;
 
 bool IsRotation(Property p) { return p == Property::Rotation || p == Property::LocalRotation; }
 
-bool Drives(const TweenSpec& spec, int component) {
-    if (spec.property == Property::Value) return component < spec.components;
-    return component < 3 && (static_cast<uint8_t>(spec.axes) >> component & 1) != 0;
+bool Drives(const TweenSettings& settings, int component) {
+    if (settings.property == Property::Value) return component < settings.components;
+    return component < 3 && (static_cast<uint8_t>(settings.axes) >> component & 1) != 0;
 }
 
-std::string Shown(const TweenSpec& spec, glm::vec4 v) {
-    const int n = spec.property == Property::Value ? spec.components : 3;
+std::string Shown(const TweenSettings& settings, glm::vec4 v) {
+    const int n = settings.property == Property::Value ? settings.components : 3;
     std::string s = "(";
     for (int i = 0; i < n; ++i) s += fmt::format("{}{}", i ? ", " : "", v[i]);
     return s + ")";
@@ -42,13 +42,13 @@ glm::vec4 Read(Property property, const Transform& t) {
 
 // Writes the driven components; a position or scale keeps what others set in the rest. A rotation is
 // written whole from its start angles, since angles read back from a rotation are not unique.
-void Write(const TweenSpec& spec, Transform& t, glm::vec4 value) {
+void Write(const TweenSettings& settings, Transform& t, glm::vec4 value) {
     const auto merged = [&](glm::vec3 now) {
         for (int i = 0; i < 3; ++i)
-            if (Drives(spec, i)) now[i] = value[i];
+            if (Drives(settings, i)) now[i] = value[i];
         return now;
     };
-    switch (spec.property) {
+    switch (settings.property) {
         case Property::Position: t.SetPosition(merged(t.Position())); break;
         case Property::LocalPosition: t.SetLocalPosition(merged(t.LocalPosition())); break;
         case Property::LocalScale: t.SetLocalScale(merged(t.LocalScale())); break;
@@ -65,33 +65,35 @@ const Object& ObjectOf(const Handled& target) {
     return static_cast<const Component&>(target).GetObject();
 }
 
-std::string Describe(const TweenSpec& spec) {
-    return fmt::format("{} on \"{}\"", spec.call, spec.target ? ObjectOf(*spec.target).Name() : "nothing");
+std::string Describe(const TweenSettings& settings) {
+    return fmt::format("{} on \"{}\"", settings.call, settings.target ? ObjectOf(*settings.target).Name() : "nothing");
 }
 
-std::optional<std::string> Problem(const TweenSpec& spec) {
+std::optional<std::string> Problem(const TweenSettings& settings) {
     for (int i = 0; i < 4; ++i) {
-        if (Drives(spec, i) && !std::isfinite(spec.to[i]))
-            return fmt::format("the target {} is not finite", Shown(spec, spec.to));
-        if (spec.property == Property::Value && Drives(spec, i) && !std::isfinite(spec.from[i]))
-            return fmt::format("the start value {} is not finite", Shown(spec, spec.from));
+        if (Drives(settings, i) && !std::isfinite(settings.to[i]))
+            return fmt::format("the target {} is not finite", Shown(settings, settings.to));
+        if (settings.property == Property::Value && Drives(settings, i) && !std::isfinite(settings.from[i]))
+            return fmt::format("the start value {} is not finite", Shown(settings, settings.from));
     }
-    if (spec.speedBased) {
-        if (!std::isfinite(spec.time) || spec.time <= 0)
-            return fmt::format("the speed {} is not a finite number above 0", spec.time);
-    } else if (!std::isfinite(spec.time) || spec.time < 0 || spec.time > kLongestSeconds) {
-        return fmt::format("the time {} is not a finite number of seconds from 0 to {}", spec.time, kLongestSeconds);
+    if (settings.speedBased) {
+        if (!std::isfinite(settings.time) || settings.time <= 0)
+            return fmt::format("the speed {} is not a finite number above 0", settings.time);
+    } else if (!std::isfinite(settings.time) || settings.time < 0 || settings.time > kLongestSeconds) {
+        return fmt::format("the time {} is not a finite number of seconds from 0 to {}", settings.time,
+                           kLongestSeconds);
     }
-    if (!std::isfinite(spec.delay) || spec.delay < 0 || spec.delay > kLongestSeconds)
-        return fmt::format("the delay {} is not a finite number of seconds from 0 to {}", spec.delay, kLongestSeconds);
-    if (spec.loops == 0 || spec.loops < -1)
-        return fmt::format("the loop count {} is neither -1 (for ever) nor above 0", spec.loops);
-    if (spec.loop == LoopType::None && spec.loops != 1)
-        return fmt::format("a loop count of {} needs a loop type (restart or ping-pong)", spec.loops);
-    if (spec.property == Property::Value) {
-        if (spec.components != 1 && spec.components != 4)
-            return fmt::format("a value has 1 or 4 components, not {}", spec.components);
-        if (!spec.onUpdate) return std::string("a value tween needs a setter to call");
+    if (!std::isfinite(settings.delay) || settings.delay < 0 || settings.delay > kLongestSeconds)
+        return fmt::format("the delay {} is not a finite number of seconds from 0 to {}", settings.delay,
+                           kLongestSeconds);
+    if (settings.loops == 0 || settings.loops < -1)
+        return fmt::format("the loop count {} is neither -1 (for ever) nor above 0", settings.loops);
+    if (settings.loop == LoopType::None && settings.loops != 1)
+        return fmt::format("a loop count of {} needs a loop type (restart or ping-pong)", settings.loops);
+    if (settings.property == Property::Value) {
+        if (settings.components != 1 && settings.components != 4)
+            return fmt::format("a value has 1 or 4 components, not {}", settings.components);
+        if (!settings.onUpdate) return std::string("a value tween needs a setter to call");
     }
     return std::nullopt;
 }
@@ -112,36 +114,36 @@ TweenEngine& TweenEngine::Of(Engine& engine) {
         "tween: this engine has no tween engine; make a pm::tween::TweenEngine for it before starting tweens");
 }
 
-TweenEngine::Id TweenEngine::Start(TweenSpec spec) {
-    if (!spec.target) throw std::invalid_argument(fmt::format("tween: {} has no target", spec.call));
-    if (auto problem = Problem(spec)) {
-        Log::Error(fmt::format("tween: {} refused: {}", Describe(spec), *problem));
+TweenEngine::Id TweenEngine::Start(TweenSettings settings) {
+    if (!settings.target) throw std::invalid_argument(fmt::format("tween: {} has no target", settings.call));
+    if (auto problem = Problem(settings)) {
+        Log::Error(fmt::format("tween: {} refused: {}", Describe(settings), *problem));
         return 0;
     }
     const Time& time = engine_.GetTime();
     const Id id = nextId_++;
-    Ref<Handled> target(spec.target);
+    Ref<Handled> target(settings.target);
     tracks_.push_back(
-        std::make_unique<Track>(Track{id, std::move(spec), target, time.GameMicros(), time.RealMicros()}));
+        std::make_unique<Track>(Track{id, std::move(settings), target, time.GameMicros(), time.RealMicros()}));
     return id;
 }
 
 void TweenEngine::Configure(Id id, const char* setting, bool readAtStart,
-                            const std::function<void(TweenSpec&)>& change) {
+                            const std::function<void(TweenSettings&)>& change) {
     Track* track = Find(id);
     if (!track) return;
     if (readAtStart && track->begun) {
         Log::Error(
-            fmt::format("tween: {} on {} refused: the tween has already started", setting, Describe(track->spec)));
+            fmt::format("tween: {} on {} refused: the tween has already started", setting, Describe(track->settings)));
         return;
     }
-    TweenSpec changed = track->spec;
+    TweenSettings changed = track->settings;
     change(changed);
     if (auto problem = Problem(changed)) {
         Log::Error(fmt::format("tween: {} on {} refused: {}", setting, Describe(changed), *problem));
         return;
     }
-    change(track->spec);  // in place: a value tween's setter may be the caller, running from this spec
+    change(track->settings);  // in place: a value tween's setter may be the caller, running from these settings
 }
 
 TweenEngine::Track* TweenEngine::Find(Id id) { return const_cast<Track*>(std::as_const(*this).Find(id)); }
@@ -173,21 +175,22 @@ int64_t TweenEngine::Now(TimeKind clock) const {
 }
 
 void TweenEngine::Begin(Track& track, Handled& target) const {
-    const TweenSpec& spec = track.spec;
-    const bool game = spec.clock == TimeKind::Game;
-    track.from = spec.property == Property::Value ? spec.from : Read(spec.property, static_cast<Transform&>(target));
+    const TweenSettings& settings = track.settings;
+    const bool game = settings.clock == TimeKind::Game;
+    track.from =
+        settings.property == Property::Value ? settings.from : Read(settings.property, static_cast<Transform&>(target));
     track.to = track.from;
     float distanceSquared = 0;
     for (int i = 0; i < 4; ++i) {
-        if (!Drives(spec, i)) continue;
-        float delta = spec.to[i] - track.from[i];
-        if (spec.shortestPath && IsRotation(spec.property)) delta = std::remainder(delta, 360.0f);
+        if (!Drives(settings, i)) continue;
+        float delta = settings.to[i] - track.from[i];
+        if (settings.shortestPath && IsRotation(settings.property)) delta = std::remainder(delta, 360.0f);
         track.to[i] = track.from[i] + delta;
         distanceSquared += delta * delta;
     }
-    const double seconds = spec.speedBased ? std::sqrt(distanceSquared) / spec.time : spec.time;
+    const double seconds = settings.speedBased ? std::sqrt(distanceSquared) / settings.time : settings.time;
     track.durationMicros = SecondsToMicros(std::min(seconds, kLongestSeconds));
-    track.beginMicros = (game ? track.createdGame : track.createdReal) + SecondsToMicros(spec.delay);
+    track.beginMicros = (game ? track.createdGame : track.createdReal) + SecondsToMicros(settings.delay);
     track.begun = true;
 }
 
@@ -202,15 +205,15 @@ void TweenEngine::Step() {
             Retire(track);
             continue;
         }
-        const TweenSpec& spec = track.spec;
-        const int64_t now = Now(spec.clock);
+        const TweenSettings& settings = track.settings;
+        const int64_t now = Now(settings.clock);
         if (!track.begun) {
-            const int64_t created = spec.clock == TimeKind::Game ? track.createdGame : track.createdReal;
-            if (now - created < SecondsToMicros(spec.delay)) continue;
+            const int64_t created = settings.clock == TimeKind::Game ? track.createdGame : track.createdReal;
+            if (now - created < SecondsToMicros(settings.delay)) continue;
             Begin(track, *target);
         }
 
-        const int legs = spec.loop == LoopType::None ? 1 : spec.loops;
+        const int legs = settings.loop == LoopType::None ? 1 : settings.loops;
         const int64_t elapsed = now - track.beginMicros;
         int64_t leg = 0;
         double share = 1;
@@ -223,18 +226,18 @@ void TweenEngine::Step() {
             else
                 share = static_cast<double>(elapsed % track.durationMicros) / static_cast<double>(track.durationMicros);
         }
-        const bool backward = spec.loop == LoopType::PingPong && leg % 2 == 1;
-        const float eased = EaseValue(spec.ease, static_cast<float>(backward ? 1 - share : share));
+        const bool backward = settings.loop == LoopType::PingPong && leg % 2 == 1;
+        const float eased = EaseValue(settings.ease, static_cast<float>(backward ? 1 - share : share));
         const glm::vec4 value = track.from + (track.to - track.from) * eased;
         if (finished) {
             Retire(track);
-            if (spec.onComplete)
-                completions_.push_back({std::move(track.spec.onComplete), track.target, spec.completeOwner});
+            if (settings.onComplete)
+                completions_.push_back({std::move(track.settings.onComplete), track.target, settings.completeOwner});
         }
-        if (spec.property == Property::Value)
-            spec.onUpdate(value);
+        if (settings.property == Property::Value)
+            settings.onUpdate(value);
         else
-            Write(spec, static_cast<Transform&>(*target), value);
+            Write(settings, static_cast<Transform&>(*target), value);
     }
     Compact();
     for (size_t i = 0; i < completions_.size(); ++i) {

@@ -41,7 +41,7 @@ constexpr Axes operator|(Axes a, Axes b) {
 
 // A tween as its caller describes it. The start value of a transform property is what the property
 // holds when the tween starts (after its delay); a value tween starts from `from`.
-struct TweenSpec {
+struct TweenSettings {
     Property property = Property::Position;
     // The transform moved, or for a value tween the object or component whose life bounds it.
     Handled* target = nullptr;
@@ -65,9 +65,9 @@ struct TweenSpec {
     std::optional<Ref<const Handled>> completeOwner;
 };
 
-// What is wrong with a spec, or nothing: non-finite numbers, a negative time or delay, a speed of 0,
+// What is wrong with the settings, or nothing: non-finite numbers, a negative time or delay, a speed of 0,
 // a loop count that is not -1 or positive, a value tween without its setter.
-std::optional<std::string> Problem(const TweenSpec& spec);
+std::optional<std::string> Problem(const TweenSettings& settings);
 
 // The one tween engine under both tween styles. It steps every tween once a frame, at the start of the
 // frame (FramePhase::BeginFrame), in the order the tweens were made; completion callbacks run after
@@ -87,12 +87,12 @@ public:
 
     using Id = uint64_t;
     // Starts a tween now, on its clock. Returns 0 and writes one error log line naming the call, the
-    // object and the problem when the spec is refused. A tween on an object already marked for
+    // object and the problem when the settings are refused. A tween on an object already marked for
     // destruction is taken and dropped like any other whose target went.
-    Id Start(TweenSpec spec);
+    Id Start(TweenSettings settings);
     // Changes a tween through `change`; refused with one error log line (the tween stays as it was)
     // when the result has a problem, or when `readAtStart` and the tween has already started.
-    void Configure(Id id, const char* setting, bool readAtStart, const std::function<void(TweenSpec&)>& change);
+    void Configure(Id id, const char* setting, bool readAtStart, const std::function<void(TweenSettings&)>& change);
     // Stops tweens without their callbacks.
     void Kill(Id id);
     void KillAll(const Object& object);
@@ -107,7 +107,7 @@ public:
 private:
     struct Track {
         Id id;
-        TweenSpec spec;
+        TweenSettings settings;
         Ref<Handled> target;
         int64_t createdGame, createdReal;  // micros on both clocks: the clock may be chosen after the start
         bool begun = false;
@@ -142,6 +142,6 @@ private:
 // The object a tween target belongs to (itself, or a component's object).
 const Object& ObjectOf(const Handled& target);
 // "Move on \"Arrow\"": the call and the target's object, for log lines.
-std::string Describe(const TweenSpec& spec);
+std::string Describe(const TweenSettings& settings);
 
 }  // namespace pm::tween

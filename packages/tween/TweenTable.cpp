@@ -86,54 +86,54 @@ LoopType LoopFromName(const std::string& name) {
 }
 
 // The keys every call shares.
-void ReadCommon(const Table& table, TweenSpec& spec) {
+void ReadCommon(const Table& table, TweenSettings& settings) {
     if (table.Has("time") && table.Has("speed")) throw TableError{"give \"time\" or \"speed\", not both"};
-    if (auto time = table.Get<double>("time")) spec.time = *time;
+    if (auto time = table.Get<double>("time")) settings.time = *time;
     if (auto speed = table.Get<double>("speed")) {
-        spec.time = *speed;
-        spec.speedBased = true;
+        settings.time = *speed;
+        settings.speedBased = true;
     }
-    if (auto delay = table.Get<double>("delay")) spec.delay = *delay;
+    if (auto delay = table.Get<double>("delay")) settings.delay = *delay;
     if (auto name = table.Get<std::string>("easetype")) {
         auto ease = EaseFromName(*name);
         if (!ease) throw TableError{fmt::format("unknown ease \"{}\"; eases are {}", *name, EaseNames())};
-        spec.ease = *ease;
+        settings.ease = *ease;
     }
     if (auto name = table.Get<std::string>("looptype")) {
-        spec.loop = LoopFromName(*name);
-        if (spec.loop != LoopType::None) spec.loops = -1;
+        settings.loop = LoopFromName(*name);
+        if (settings.loop != LoopType::None) settings.loops = -1;
     }
     if (auto loops = table.Get<double>("loops")) {
         if (!(std::trunc(*loops) == *loops && std::abs(*loops) < 1e9))
             throw TableError{fmt::format("\"loops\" must be a whole number, not {}", *loops)};
-        spec.loops = static_cast<int>(*loops);
+        settings.loops = static_cast<int>(*loops);
     }
-    if (auto real = table.Get<bool>("ignoretimescale")) spec.clock = *real ? TimeKind::Real : TimeKind::Game;
-    if (auto call = table.Get<std::function<void()>>("oncomplete")) spec.onComplete = std::move(*call);
+    if (auto real = table.Get<bool>("ignoretimescale")) settings.clock = *real ? TimeKind::Real : TimeKind::Game;
+    if (auto call = table.Get<std::function<void()>>("oncomplete")) settings.onComplete = std::move(*call);
     if (auto owner = table.Get<const Handled*>("oncompleteowner")) {
         if (!*owner) throw TableError{"\"oncompleteowner\" is null"};
-        spec.completeOwner = Ref<const Handled>(*owner);
+        settings.completeOwner = Ref<const Handled>(*owner);
     }
 }
 
 // The target of a transform tween: the whole vector under `vectorKey`, or single components.
-void ReadTarget(const Table& table, std::string_view vectorKey, TweenSpec& spec) {
+void ReadTarget(const Table& table, std::string_view vectorKey, TweenSettings& settings) {
     constexpr std::array<const char*, 3> kAxisKeys = {"x", "y", "z"};
     const bool anyAxis = std::any_of(kAxisKeys.begin(), kAxisKeys.end(), [&](const char* k) { return table.Has(k); });
     if (auto vector = table.Get<glm::vec3>(vectorKey)) {
         if (anyAxis) throw TableError{fmt::format("give \"{}\" or any of \"x\", \"y\", \"z\", not both", vectorKey)};
-        spec.to = glm::vec4(*vector, 0);
-        spec.axes = Axes::XYZ;
+        settings.to = glm::vec4(*vector, 0);
+        settings.axes = Axes::XYZ;
         return;
     }
     if (!anyAxis) throw TableError{fmt::format("no target: give \"{}\" or any of \"x\", \"y\", \"z\"", vectorKey)};
     uint8_t axes = 0;
     for (int i = 0; i < 3; ++i)
         if (auto v = table.Get<double>(kAxisKeys[i])) {
-            spec.to[i] = static_cast<float>(*v);
+            settings.to[i] = static_cast<float>(*v);
             axes |= static_cast<uint8_t>(1 << i);
         }
-    spec.axes = static_cast<Axes>(axes);
+    settings.axes = static_cast<Axes>(axes);
 }
 
 enum class TableCall { Move, Scale, Rotate, Value };
@@ -148,54 +148,54 @@ std::vector<std::string_view> KeysOf(TableCall call) {
     return {};
 }
 
-void ReadValue(const Table& table, TweenSpec& spec) {
+void ReadValue(const Table& table, TweenSettings& settings) {
     if (!table.Has("from") || !table.Has("to") || !table.Has("onupdate"))
         throw TableError{"a value tween needs \"from\", \"to\" and \"onupdate\""};
-    spec.property = Property::Value;
+    settings.property = Property::Value;
     if (table.Holds<glm::vec4>("from") || table.Holds<glm::vec4>("to")) {
-        spec.components = 4;
-        spec.from = *table.Get<glm::vec4>("from");
-        spec.to = *table.Get<glm::vec4>("to");
-        spec.onUpdate = *table.Get<std::function<void(glm::vec4)>>("onupdate");
+        settings.components = 4;
+        settings.from = *table.Get<glm::vec4>("from");
+        settings.to = *table.Get<glm::vec4>("to");
+        settings.onUpdate = *table.Get<std::function<void(glm::vec4)>>("onupdate");
         return;
     }
-    spec.components = 1;
-    spec.from.x = static_cast<float>(*table.Get<double>("from"));
-    spec.to.x = static_cast<float>(*table.Get<double>("to"));
+    settings.components = 1;
+    settings.from.x = static_cast<float>(*table.Get<double>("from"));
+    settings.to.x = static_cast<float>(*table.Get<double>("to"));
     auto set = *table.Get<std::function<void(float)>>("onupdate");
-    spec.onUpdate = [set = std::move(set)](glm::vec4 v) { set(v.x); };
+    settings.onUpdate = [set = std::move(set)](glm::vec4 v) { set(v.x); };
 }
 
 bool StartFromTable(const char* name, TableCall call, Handled& target, const TweenArgs& args) {
-    TweenSpec spec;
-    spec.call = name;
-    spec.target = &target;
+    TweenSettings settings;
+    settings.call = name;
+    settings.target = &target;
     try {
         const Table table(args, KeysOf(call));
-        ReadCommon(table, spec);
+        ReadCommon(table, settings);
         switch (call) {
             case TableCall::Move:
-                ReadTarget(table, "position", spec);
-                spec.property =
+                ReadTarget(table, "position", settings);
+                settings.property =
                     table.Get<bool>("islocal").value_or(false) ? Property::LocalPosition : Property::Position;
                 break;
             case TableCall::Scale:
-                ReadTarget(table, "scale", spec);
-                spec.property = Property::LocalScale;
+                ReadTarget(table, "scale", settings);
+                settings.property = Property::LocalScale;
                 break;
             case TableCall::Rotate:
-                ReadTarget(table, "rotation", spec);
-                spec.property =
+                ReadTarget(table, "rotation", settings);
+                settings.property =
                     table.Get<bool>("islocal").value_or(false) ? Property::LocalRotation : Property::Rotation;
-                spec.shortestPath = table.Get<bool>("shortest").value_or(false);
+                settings.shortestPath = table.Get<bool>("shortest").value_or(false);
                 break;
-            case TableCall::Value: ReadValue(table, spec); break;
+            case TableCall::Value: ReadValue(table, settings); break;
         }
     } catch (const TableError& error) {
-        Log::Error(fmt::format("tween: {} refused: {}", Describe(spec), error.why));
+        Log::Error(fmt::format("tween: {} refused: {}", Describe(settings), error.why));
         return false;
     }
-    return TweenEngine::Of(target.GetEngine()).Start(std::move(spec)) != 0;
+    return TweenEngine::Of(target.GetEngine()).Start(std::move(settings)) != 0;
 }
 
 }  // namespace

@@ -181,12 +181,12 @@ TEST_F(TableTweens, OnCompleteRunsOnceWhileItsObjectAndOwnerLive) {
 
 TEST_F(TableTweens, StopEndsEveryTweenOfTheObjectWithoutItsCallbacks) {
     Object& stopped = engine.CreateObject("stopped");
-    Behaviour& part = stopped.AddComponent<Behaviour>();
+    Behaviour& component = stopped.AddComponent<Behaviour>();
     Object& other = engine.CreateObject("other");
     int calls = 0;
     float value = 0;
     MoveTo(stopped, {{"x", 1}, {"oncomplete", [&] { ++calls; }}});
-    ValueTo(part,
+    ValueTo(component,
             {{"from", 0}, {"to", 1}, {"onupdate", [&](float v) { value = v; }}, {"oncomplete", [&] { ++calls; }}});
     MoveTo(other, {{"x", 1}});
     RunUntil(0.5);
