@@ -15,6 +15,7 @@
 #include "engine/object/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Settings.h"
 #include "engine/store/Store.h"
 #include "game/ads/OverlayAdPresenter.h"
@@ -89,6 +90,7 @@ int RunGame(const LaunchOptions& options) {
 
     Settings settings;
     RegisterEngineSettings(settings);
+    RegisterPhysicsSettings(settings);
     game::RegisterGameSettings(settings);
     try {
         settings.LoadFile(dataDir / Settings::kFileName);
@@ -128,6 +130,8 @@ int RunGame(const LaunchOptions& options) {
     engine.Provide<Application>(&application);
     engine.Provide<Settings>(&settings);
     engine.AddSystem(FramePhase::Commit, [&] { store->CommitFrame(); });
+    PhysicsSystem physics(engine);
+    physics.SetDebugDraw(settings.GetBool("physics.debug_draw"));
 
     std::unique_ptr<Backends> backends;
     try {

@@ -9,6 +9,9 @@
 
 namespace pm {
 
+class Collider;
+struct Collision;
+
 // A component with an enabled flag and the engine's hooks. The hooks run in the order the engine
 // contract fixes (docs/engine.md, "Lifecycle of a behaviour"): created, enabled, scene start, then
 // each frame fixed update, update, late update; disabled and destroyed at the end; pause, resume and
@@ -46,9 +49,18 @@ protected:
     virtual void OnDestroyed() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
+    // Contacts of a physics step, delivered after it (engine/physics): the other collider, or the
+    // collision as this object sees it.
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
 
 private:
     friend class Engine;
+    friend class PhysicsWorld;
     bool enabled_ = true;
     bool created_ = false;       // the created hook ran
     bool started_ = false;       // the scene-start hook ran

@@ -17,7 +17,8 @@ void FailDereference(const char* what) {
 Handled* LookupHandle(Engine* engine, uint32_t slot, uint32_t generation) { return engine->Lookup(slot, generation); }
 
 std::unique_ptr<Scene> Engine::MakeScene(std::string name, int buildIndex) {
-    return std::unique_ptr<Scene>(new Scene(std::move(name), buildIndex));
+    static uint64_t lastSceneId = 0;
+    return std::unique_ptr<Scene>(new Scene(std::move(name), buildIndex, ++lastSceneId));
 }
 
 Engine::Engine(Clock& clock, SceneTable scenes) : clock_(clock), scenes_(std::move(scenes)), routines_(time_) {
@@ -475,7 +476,9 @@ void Engine::Frame() {
     RunDelayedCalls();
     routines_.RunDue();
     ForEachLiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    RunSystems(FramePhase::BeforeRender);
     RunSystems(FramePhase::Render);
+    RunSystems(FramePhase::AfterRender);
     routines_.RunEndOfFrame();
     FlushDestroyed();
     AdvanceAsyncLoad();

@@ -19,10 +19,12 @@ namespace pm {
 // Points in a frame where engine systems (input, physics, the web, rendering, the store) do their
 // part. See Engine::Frame for the whole order.
 enum class FramePhase {
-    BeginFrame,   // first, before the scene-start hooks: input, web requests, ad networks
-    PhysicsStep,  // in every fixed step, after the fixed updates: physics with its trigger and collision hooks
-    Render,       // after the late update, before the end-of-frame waits
-    Commit,       // last, after a pending scene switch: the store's commit
+    BeginFrame,    // first, before the scene-start hooks: input, web requests, ad networks
+    PhysicsStep,   // in every fixed step, after the fixed updates: physics with its trigger and collision hooks
+    BeforeRender,  // after the late update: bodies show the pose between their last two physics steps
+    Render,        // before the end-of-frame waits
+    AfterRender,   // the poses of the last physics step come back before anything else reads them
+    Commit,        // last, after a pending scene switch: the store's commit
 };
 
 // The engine every behaviour runs on: the objects of the loaded scenes, their hooks, routines,

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,12 +21,15 @@ public:
     int BuildIndex() const { return buildIndex_; }
     bool IsLoaded() const { return loaded_; }
     const std::vector<Object*>& Roots() const { return roots_; }
+    // Unique over the process: tells a scene from one built later at the same address.
+    uint64_t Id() const { return id_; }
 
 private:
     friend class Engine;
-    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    Scene(std::string name, int buildIndex, uint64_t id) : name_(std::move(name)), buildIndex_(buildIndex), id_(id) {}
     std::string name_;
     int buildIndex_ = -1;
+    uint64_t id_ = 0;
     bool loaded_ = false;
     std::vector<Object*> roots_;
 };

@@ -55,6 +55,8 @@ public:
     int64_t RealDeltaMicros() const { return realDelta_; }
     int64_t FrameCount() const { return frameCount_; }
     bool InFixedStep() const { return inFixedStep_; }
+    // How far game time has run into the next fixed step, 0..1: drawing interpolates by it.
+    float FixedStepFraction() const { return static_cast<float>(fixedAccumulator_) / kMicrosPerSecond; }
 
     float TimeScale() const { return timeScale_; }
     // Takes effect from the next frame. Negative scales are refused (clamped to 0).

@@ -503,6 +503,7 @@ void RenderSystem::DrawCamera(Camera& camera, RenderTexture* target) {
         device_->SetCull(false);
         device_->DrawWorldQuads(quads, viewProj, material);
     }
+    DrawDebugLines(camera, viewProj, eye, static_cast<float>(vp.w));
     gl::Disable(GL_SCISSOR_TEST);
     device_->SetDepth(true, true);
     device_->SetBlend(false);

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/DebugLines.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ScreenQuads.h"
@@ -73,6 +74,9 @@ public:
     void SetScreenSize(glm::ivec2 size);
 
     using Overlay = std::function<void(ScreenQuads& quads, glm::ivec2 screenSize)>;
+    // Lines every camera draws over the 3D scene (DebugLines.h).
+    DebugLineList& DebugLines() { return debugLines_; }
+
     // Overlays draw after the 3D scene, lowest order first.
     int AddOverlay(int order, Overlay overlay);
     void RemoveOverlay(int id);
@@ -122,6 +126,7 @@ private:
     bool ShowsOnScreen(const std::vector<ScreenQuads::Quad>& quads) const;
     void RememberOnScreen(bool still);
     DirectionalLight* Sun() const;
+    void DrawDebugLines(const Camera& camera, const glm::mat4& viewProj, glm::vec3 eye, float viewportHeight);
 
     Engine& engine_;
     RenderDevice* device_;
@@ -163,6 +168,7 @@ private:
         std::vector<QuadTexture> textures;
     };
     OnScreen onScreen_;
+    DebugLineList debugLines_;
 };
 
 }  // namespace pm

@@ -1,0 +1,1336 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <LinearMath/btConvexHullComputer.h>
+
+#include "engine/object/Object.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Log.h"
+
+namespace pm {
+
+using detail::BodyRecord;
+using detail::Bt;
+using detail::ColliderRecord;
+using detail::Finite;
+using detail::Glm;
+using detail::JointRecord;
+using detail::Pose;
+
+namespace {
+
+// A solid pair starts touching within this gap (the solver already works on points this close) and
+// stays touching until its points part past Bullet's contact-breaking distance: a resting body's
+// settling does not flicker between exit and enter.
+constexpr btScalar kTouchGap = 0.01f;
+constexpr btScalar kPartGap = 0.02f;
+
+Pose WorldPose(const Transform& t) { return {t.Position(), t.Rotation()}; }
+
+const char* KindName(Collider::Kind kind) {
+    switch (kind) {
+    case Collider::Kind::Box: return "BoxCollider";
+    case Collider::Kind::Sphere: return "SphereCollider";
+    case Collider::Kind::Capsule: return "CapsuleCollider";
+    case Collider::Kind::ConvexHull: return "ConvexHullCollider";
+    case Collider::Kind::TriangleMesh: return "TriangleMeshCollider";
+    case Collider::Kind::HeightField: return "HeightFieldCollider";
+    }
+    return "Collider";
+}
+
+float Combine(float a, float b, MaterialCombine ma, MaterialCombine mb) {
+    switch (std::max(ma, mb)) {
+    case MaterialCombine::Average: return (a + b) * 0.5f;
+    case MaterialCombine::Minimum: return std::min(a, b);
+    case MaterialCombine::Multiply: return a * b;
+    case MaterialCombine::Maximum: return std::max(a, b);
+    }
+    return a;
+}
+
+// The collider record of a contact's side: the nearest shape up the wrapper chain that carries one
+// (a compound's child, a mesh under its triangle).
+const ColliderRecord* RecordOf(const btCollisionObjectWrapper* wrap) {
+    for (; wrap; wrap = wrap->m_parent)
+        if (auto* record = static_cast<const ColliderRecord*>(wrap->getCollisionShape()->getUserPointer())) return record;
+    return nullptr;
+}
+
+const PhysicsMaterial& MaterialOf(const ColliderRecord* record, int index) {
+    if (!record || !record->collider) return *DefaultPhysicsMaterial();
+    return record->collider->MaterialAt(index);
+}
+
+// Every new contact point: the two surfaces' friction and bounce, and smooth sliding over the inner
+// edges of meshes (a chassis must not catch on the seams between road triangles).
+bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, int, int index0,
+                    const btCollisionObjectWrapper* wrap1, int partId1, int index1) {
+    if (wrap1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, wrap1, wrap0, partId1, index1);
+    const PhysicsMaterial& m0 = MaterialOf(RecordOf(wrap0), index0);
+    const PhysicsMaterial& m1 = MaterialOf(RecordOf(wrap1), index1);
+    cp.m_combinedFriction = Combine(m0.friction, m1.friction, m0.frictionCombine, m1.frictionCombine);
+    cp.m_combinedRestitution = Combine(m0.restitution, m1.restitution, m0.restitutionCombine, m1.restitutionCombine);
+    return true;
+}
+
+btVector3 BasisColumnFor(const btVector3& axis, int column, btMatrix3x3& basis) {
+    btVector3 a = axis.fuzzyZero() ? btVector3(1, 0, 0) : axis.normalized();
+    btVector3 p, q;
+    btPlaneSpace1(a, p, q);
+    // Right-handed: the axis in `column`, the two others after it in turn.
+    btVector3 cols[3];
+    cols[column] = a;
+    cols[(column + 1) % 3] = p;
+    cols[(column + 2) % 3] = q;
+    basis.setValue(cols[0].x(), cols[1].x(), cols[2].x(), cols[0].y(), cols[1].y(), cols[2].y(), cols[0].z(),
+                   cols[1].z(), cols[2].z());
+    return a;
+}
+
+struct DebugCollector : btIDebugDraw {
+    std::vector<PhysicsWorld::DebugLine>* out = nullptr;
+    int mode = DBG_DrawWireframe | DBG_DrawContactPoints | DBG_DrawConstraints | DBG_DrawConstraintLimits;
+    void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
+        out->push_back({Glm(from), Glm(to), Glm(color)});
+    }
+    void drawContactPoint(const btVector3& point, const btVector3& normal, btScalar, int, const btVector3&) override {
+        out->push_back({Glm(point), Glm(point + normal * 0.3f), glm::vec3(1, 0.9f, 0.1f)});
+    }
+    void reportErrorWarning(const char* warning) override { Log::Error(fmt::format("Physics: {}", warning)); }
+    void draw3dText(const btVector3&, const char*) override {}
+    void setDebugMode(int m) override { mode = m; }
+    int getDebugMode() const override { return mode; }
+};
+
+}  // namespace
+
+btTransform BodyRecord::ComFrame(const Pose& object) const {
+    const btTransform t = object.Bt();
+    return btTransform(t.getBasis(), t * Bt(body ? body->CenterOfMass() : glm::vec3(0)));
+}
+
+Pose BodyRecord::ObjectPose(const btTransform& com) const {
+    const glm::quat rotation = Glm(com.getRotation());
+    const glm::vec3 offset = body ? body->CenterOfMass() : glm::vec3(0);
+    return {Glm(com.getOrigin()) - rotation * offset, rotation};
+}
+
+// ---------------------------------------------------------------- world
+
+const std::shared_ptr<const PhysicsMaterial>& DefaultPhysicsMaterial() {
+    static const auto material = std::make_shared<const PhysicsMaterial>();
+    return material;
+}
+
+PhysicsWorld::PhysicsWorld(uint64_t sceneId) : sceneId_(sceneId), impl_(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
+    gContactAddedCallback = OnContactAdded;
+    pairFilter.impl = this;
+    world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    world.setGravity(Bt(self.gravity_));
+    // Penetration is always resolved apart from the velocities: a landing does not bounce back up.
+    world.getSolverInfo().m_splitImpulse = true;
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& j : joints) RemoveJointConstraint(*j);
+    for (auto& b : bodies)
+        if (b->inWorld) world.removeRigidBody(b->rb.get());
+    for (auto& c : colliders)
+        if (c->inWorld) world.removeCollisionObject(c->object.get());
+    // Components that outlive the world (an engine shut down without hooks) must not reach it.
+    for (auto& b : bodies)
+        if (b->body) b->body->record_ = nullptr;
+    for (auto& c : colliders)
+        if (c->collider) c->collider->record_ = nullptr;
+    for (auto& j : joints)
+        if (j->joint) j->joint->record_ = nullptr;
+}
+
+bool PhysicsWorld::Refuse(const char* what, glm::vec3 v) const {
+    if (Finite(v)) return false;
+    Log::Error(fmt::format("Physics world: {} refused ({}, {}, {}): it must be finite.", what, v.x, v.y, v.z));
+    return true;
+}
+
+void PhysicsWorld::SetGravity(glm::vec3 g) {
+    if (Refuse("gravity", g)) return;
+    gravity_ = g;
+    impl_->world.setGravity(Bt(g));
+    for (auto& b : impl_->bodies)
+        if (b->rb && b->body && b->body->UseGravity()) {
+            b->rb->setGravity(Bt(g));
+            b->rb->activate(true);
+        }
+}
+
+void PhysicsWorld::SetBounds(glm::vec3 min, glm::vec3 max) {
+    if (Refuse("bounds", min) || Refuse("bounds", max)) return;
+    if (min.x >= max.x || min.y >= max.y || min.z >= max.z) {
+        Log::Error("Physics world: bounds refused: each minimum must be below its maximum.");
+        return;
+    }
+    impl_->boundsMin = min;
+    impl_->boundsMax = max;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error(fmt::format("Physics world: layers {} and {} refused: layers are 0..31.", a, b));
+        return;
+    }
+    auto set = [&](int x, int y) {
+        if (ignore)
+            impl_->ignoredLayers[x] |= LayerBit(y);
+        else
+            impl_->ignoredLayers[x] &= ~LayerBit(y);
+    };
+    set(a, b);
+    set(b, a);
+}
+
+bool PhysicsWorld::LayerCollisionIgnored(int a, int b) const {
+    return a >= 0 && a < 32 && (impl_->ignoredLayers[a] & LayerBit(b)) != 0;
+}
+
+size_t PhysicsWorld::BodyCount() const {
+    return std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](auto& b) { return b->body != nullptr; });
+}
+
+size_t PhysicsWorld::ColliderCount() const {
+    return std::count_if(impl_->colliders.begin(), impl_->colliders.end(), [](auto& c) { return c->collider != nullptr; });
+}
+
+bool PhysicsWorld::Empty() const { return BodyCount() == 0 && ColliderCount() == 0 && impl_->joints.empty(); }
+
+void PhysicsWorld::Step(float dt) {
+    impl_->Step(dt);
+    ++steps_;
+}
+
+uint64_t PhysicsWorld::Checksum() {
+    impl_->Flush();
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a over the exact bits
+    auto mix = [&](float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (bits >> (8 * i)) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    };
+    auto mixVector = [&](const btVector3& v) { mix(v.x()), mix(v.y()), mix(v.z()); };
+    for (auto& b : impl_->bodies) {
+        if (!b->body || !b->inWorld) continue;
+        const btTransform& t = b->rb->getWorldTransform();
+        mixVector(t.getOrigin());
+        const btQuaternion q = t.getRotation();
+        mix(q.x()), mix(q.y()), mix(q.z()), mix(q.w());
+        mixVector(b->rb->getLinearVelocity());
+        mixVector(b->rb->getAngularVelocity());
+    }
+    return hash;
+}
+
+// ---------------------------------------------------------------- joining and leaving
+
+BodyRecord* PhysicsWorld::Impl::Add(Rigidbody& body) {
+    auto record = std::make_unique<BodyRecord>();
+    record->body = &body;
+    record->world = &self;
+    record->serial = nextSerial++;
+    BodyRecord* raw = record.get();
+    bodies.push_back(std::move(record));
+    dirty = true;
+    return raw;
+}
+
+ColliderRecord* PhysicsWorld::Impl::Add(Collider& collider) {
+    auto record = std::make_unique<ColliderRecord>();
+    record->collider = &collider;
+    record->world = &self;
+    record->serial = nextSerial++;
+    ColliderRecord* raw = record.get();
+    colliders.push_back(std::move(record));
+    dirty = true;
+    return raw;
+}
+
+JointRecord* PhysicsWorld::Impl::Add(Joint& joint) {
+    auto record = std::make_unique<JointRecord>();
+    record->joint = &joint;
+    record->world = &self;
+    record->serial = nextSerial++;
+    JointRecord* raw = record.get();
+    joints.push_back(std::move(record));
+    dirty = true;
+    return raw;
+}
+
+void PhysicsWorld::Impl::Remove(BodyRecord* record) {
+    record->body = nullptr;
+    dirty = true;
+}
+
+void PhysicsWorld::Impl::Remove(ColliderRecord* record) {
+    record->collider = nullptr;
+    dirty = true;
+}
+
+void PhysicsWorld::Impl::Remove(JointRecord* record) {
+    record->joint = nullptr;
+    dirty = true;
+}
+
+BodyRecord* PhysicsWorld::Impl::FindOwner(const Collider& collider) const {
+    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
+        Rigidbody* body = t->GetObject().GetComponent<Rigidbody>();
+        if (body && body->record_ && body->record_->world == &self) return body->record_;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- building
+
+void PhysicsWorld::Impl::BuildShape(ColliderRecord& r) {
+    const Collider& c = *r.collider;
+    const Object& object = c.GetObject();
+    const glm::vec3 scale = glm::abs(c.GetTransform().LossyScale());
+    retired.push_back(std::move(r.data));
+    r.data = {};
+    r.failed = true;
+    r.shapeDirty = false;
+    r.scale = scale;
+    auto refuse = [&](const std::string& why) {
+        Log::Error(fmt::format("{} on \"{}\" is left out of the physics: {}.", KindName(c.GetKind()), object.Name(), why));
+    };
+    if (!Finite(scale) || scale.x <= 0 || scale.y <= 0 || scale.z <= 0) return refuse("its object's scale is zero or not finite");
+    const glm::vec3 center = c.Center() * scale;
+    r.shapeOffset = btTransform(btQuaternion::getIdentity(), Bt(center));
+
+    switch (c.GetKind()) {
+    case Collider::Kind::Box: {
+        const glm::vec3 half = static_cast<const BoxCollider&>(c).Size() * scale * 0.5f;
+        if (!Finite(half) || half.x <= 0 || half.y <= 0 || half.z <= 0) return refuse("its size must be above zero and finite");
+        r.data.shape = std::make_unique<btBoxShape>(Bt(half));
+        break;
+    }
+    case Collider::Kind::Sphere: {
+        const float radius = static_cast<const SphereCollider&>(c).Radius() * std::max({scale.x, scale.y, scale.z});
+        if (!Finite(radius) || radius <= 0) return refuse("its radius must be above zero and finite");
+        r.data.shape = std::make_unique<btSphereShape>(radius);
+        break;
+    }
+    case Collider::Kind::Capsule: {
+        const auto& capsule = static_cast<const CapsuleCollider&>(c);
+        const int axis = capsule.Direction();
+        const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+        const float radius = capsule.Radius() * across;
+        const float height = std::max(capsule.Height() * scale[axis], 2 * radius);
+        if (!Finite(radius) || radius <= 0 || !Finite(height)) return refuse("its radius must be above zero and finite");
+        const float straight = height - 2 * radius;
+        if (axis == 0)
+            r.data.shape = std::make_unique<btCapsuleShapeX>(radius, straight);
+        else if (axis == 2)
+            r.data.shape = std::make_unique<btCapsuleShapeZ>(radius, straight);
+        else
+            r.data.shape = std::make_unique<btCapsuleShape>(radius, straight);
+        break;
+    }
+    case Collider::Kind::ConvexHull: {
+        const auto& points = static_cast<const ConvexHullCollider&>(c).Points();
+        if (points.size() < 4) return refuse(fmt::format("its hull has {} points; it needs at least 4", points.size()));
+        for (const glm::vec3& p : points)
+            if (!Finite(p)) return refuse("a point of its hull is not finite");
+        // The points must span a volume: farthest pair, farthest from their line, farthest from that plane.
+        glm::vec3 lo = points[0] * scale, hi = lo;
+        for (const glm::vec3& p : points) lo = glm::min(lo, p * scale), hi = glm::max(hi, p * scale);
+        const float size = glm::length(hi - lo);
+        const float eps = std::max(size * 1e-4f, 1e-6f);
+        const glm::vec3 a = points[0] * scale;
+        glm::vec3 b = a;
+        for (const glm::vec3& p : points)
+            if (glm::length(p * scale - a) > glm::length(b - a)) b = p * scale;
+        glm::vec3 n(0);
+        for (const glm::vec3& p : points) {
+            const glm::vec3 cr = glm::cross(b - a, p * scale - a);
+            if (glm::length(cr) > glm::length(n)) n = cr;
+        }
+        float depth = 0;
+        if (glm::length(n) > eps * std::max(glm::length(b - a), eps))
+            for (const glm::vec3& p : points) depth = std::max(depth, std::abs(glm::dot(glm::normalize(n), p * scale - a)));
+        if (glm::length(b - a) <= eps || depth <= eps) return refuse("its points are degenerate (they lie on one plane, line or point)");
+        // Bullet pads a hull with its margin: shrink the hull by as much, so the surface stays where
+        // the points put it.
+        const glm::vec3 extent = hi - lo;
+        const float margin = std::min(0.04f, 0.1f * std::min({extent.x, extent.y, extent.z}));
+        std::vector<btVector3> scaled;
+        for (const glm::vec3& p : points) scaled.push_back(Bt(p * scale));
+        btConvexHullComputer computer;
+        auto hull = std::make_unique<btConvexHullShape>();
+        if (computer.compute(&scaled[0].x(), sizeof(btVector3), static_cast<int>(scaled.size()), margin, 0) >= 0 &&
+            computer.vertices.size() >= 4) {
+            for (int i = 0; i < computer.vertices.size(); ++i) hull->addPoint(computer.vertices[i], false);
+            hull->setMargin(margin);
+        } else {
+            for (const btVector3& p : scaled) hull->addPoint(p, false);
+            hull->setMargin(0);
+        }
+        hull->recalcLocalAabb();
+        r.data.shape = std::move(hull);
+        break;
+    }
+    case Collider::Kind::TriangleMesh: {
+        const auto& mesh = static_cast<const TriangleMeshCollider&>(c);
+        const auto& vertices = mesh.Vertices();
+        const auto& indices = mesh.Indices();
+        if (indices.empty() || indices.size() % 3 != 0)
+            return refuse(fmt::format("its mesh has {} indices; it needs three per triangle", indices.size()));
+        for (const glm::vec3& v : vertices)
+            if (!Finite(v)) return refuse("a vertex of its mesh is not finite");
+        for (uint32_t i : indices)
+            if (i >= vertices.size())
+                return refuse(fmt::format("its mesh has an index {} past its {} vertices", i, vertices.size()));
+        size_t flat = 0;
+        for (size_t t = 0; t < indices.size(); t += 3) {
+            const glm::vec3 p0 = vertices[indices[t]] * scale, p1 = vertices[indices[t + 1]] * scale,
+                            p2 = vertices[indices[t + 2]] * scale;
+            if (glm::length(glm::cross(p1 - p0, p2 - p0)) <= 1e-10f) ++flat;
+        }
+        if (flat == indices.size() / 3) return refuse("its mesh is degenerate (no triangle has an area)");
+        if (!mesh.Normals().empty() && mesh.Normals().size() != vertices.size())
+            return refuse(fmt::format("its mesh has {} normals for {} vertices", mesh.Normals().size(), vertices.size()));
+        r.data.meshVertices.resize(vertices.size() * 3);
+        for (size_t i = 0; i < vertices.size(); ++i)
+            for (int k = 0; k < 3; ++k) r.data.meshVertices[i * 3 + k] = vertices[i][k] * scale[k];
+        r.data.meshIndices.assign(indices.begin(), indices.end());
+        r.data.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(indices.size() / 3), r.data.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
+            static_cast<int>(vertices.size()), r.data.meshVertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+        auto shape = std::make_unique<btBvhTriangleMeshShape>(r.data.meshArray.get(), true);
+        r.data.edgeInfo = std::make_unique<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(shape.get(), r.data.edgeInfo.get());
+        r.data.shape = std::move(shape);
+        break;
+    }
+    case Collider::Kind::HeightField: {
+        const auto& field = static_cast<const HeightFieldCollider&>(c);
+        const int columns = field.Columns(), rows = field.Rows();
+        if (columns < 2 || rows < 2) return refuse(fmt::format("its grid is {}x{}; it needs at least 2x2", columns, rows));
+        if (field.Heights().size() != static_cast<size_t>(columns) * rows)
+            return refuse(fmt::format("it has {} heights for a {}x{} grid", field.Heights().size(), columns, rows));
+        const glm::vec2 cell = field.CellSize();
+        if (!std::isfinite(cell.x) || !std::isfinite(cell.y) || cell.x <= 0 || cell.y <= 0)
+            return refuse("its cell size must be above zero and finite");
+        float lo = field.Heights()[0], hi = lo;
+        for (float h : field.Heights()) {
+            if (!std::isfinite(h)) return refuse("a height is not finite");
+            lo = std::min(lo, h), hi = std::max(hi, h);
+        }
+        if (hi - lo < 1e-3f) hi = lo + 1e-3f;  // Bullet needs a height range
+        r.data.heights = field.Heights();
+        auto shape = std::make_unique<btHeightfieldTerrainShape>(columns, rows, r.data.heights.data(), lo, hi, 1, false);
+        shape->setLocalScaling(btVector3(cell.x * scale.x, scale.y, cell.y * scale.z));
+        // Bullet centres the grid on its bounds; ours starts at the object's origin.
+        const glm::vec3 middle((columns - 1) * cell.x * 0.5f, (lo + hi) * 0.5f, (rows - 1) * cell.y * 0.5f);
+        r.shapeOffset = btTransform(btQuaternion::getIdentity(), Bt(middle * scale + center));
+        r.data.shape = std::move(shape);
+        break;
+    }
+    }
+    r.data.shape->setUserPointer(&r);
+    r.failed = false;
+}
+
+void PhysicsWorld::Impl::RebuildBody(BodyRecord& r) {
+    Rigidbody& body = *r.body;
+    const auto oldCompound = std::move(r.compound);  // the body still points at it until it has the new one
+    btVector3 linear = Bt(body.velocity_), angular = Bt(body.angularVelocity_);
+    if (r.inWorld) {
+        linear = r.rb->getLinearVelocity();
+        angular = r.rb->getAngularVelocity();
+        world.removeRigidBody(r.rb.get());
+        r.inWorld = false;
+    }
+    const Pose pose = WorldPose(body.GetTransform());
+    const btTransform com = r.ComFrame(pose);
+    const btTransform comInverse = com.inverse();
+
+    r.parts.clear();
+    for (auto& c : colliders)
+        if (c->collider && c->owner == &r && !c->trigger && c->Shape() && !c->failed) r.parts.push_back(c.get());
+    r.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.parts.size()));
+    for (ColliderRecord* part : r.parts) {
+        part->local = comInverse * WorldPose(part->collider->GetTransform()).Bt() * part->shapeOffset;
+        r.compound->addChildShape(part->local, part->Shape());
+    }
+    btCollisionShape* shape = r.parts.empty() ? static_cast<btCollisionShape*>(&r.empty) : r.compound.get();
+
+    btVector3 inertia(0, 0, 0);
+    const float mass = body.IsKinematic() ? 0.0f : body.Mass();
+    if (!body.IsKinematic()) {
+        if (body.InertiaTensor() != glm::vec3(0))
+            inertia = Bt(body.InertiaTensor());
+        else if (!r.parts.empty())
+            r.compound->calculateLocalInertia(mass, inertia);
+        else
+            inertia = btVector3(1, 1, 1) * (mass / 6.0f);  // a 1 m cube's
+    }
+    r.minExtent = 0;
+    if (!r.parts.empty()) {
+        btVector3 lo, hi;
+        r.compound->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 extent = hi - lo;
+        r.minExtent = std::min({extent.x(), extent.y(), extent.z()});
+    }
+
+    if (!r.rb) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        r.rb = std::make_unique<btRigidBody>(info);
+        r.rb->setUserIndex(detail::kBodyObject);
+        r.rb->setUserPointer(&r);
+    } else {
+        r.rb->setCollisionShape(shape);
+        r.rb->setMassProps(mass, inertia);
+    }
+    btRigidBody& rb = *r.rb;
+    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (body.IsKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rb.setCollisionFlags(flags);
+    rb.setCenterOfMassTransform(com);
+    rb.updateInertiaTensor();
+    const float dt = 1.0f / 120.0f;
+    // PhysX's drag (v /= 1 + c·dt each step) in Bullet's damping (v *= (1 - d)^dt).
+    auto damping = [dt](float c) { return std::clamp(1.0f - std::pow(1.0f + c * dt, -1.0f / dt), 0.0f, 1.0f); };
+    rb.setDamping(damping(body.Drag()), damping(body.AngularDrag()));
+    const uint8_t lock = body.Constraints();
+    rb.setLinearFactor(btVector3(lock & kFreezePositionX ? 0 : 1, lock & kFreezePositionY ? 0 : 1, lock & kFreezePositionZ ? 0 : 1));
+    rb.setAngularFactor(btVector3(lock & kFreezeRotationX ? 0 : 1, lock & kFreezeRotationY ? 0 : 1, lock & kFreezeRotationZ ? 0 : 1));
+    rb.setSleepingThresholds(body.sleepLinear_, body.sleepAngular_);
+    if (body.ContinuousCollision() && r.minExtent > 0) {
+        rb.setCcdMotionThreshold(r.minExtent * 0.5f);
+        rb.setCcdSweptSphereRadius(r.minExtent * 0.4f);
+    } else {
+        rb.setCcdMotionThreshold(0);
+    }
+    world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // addRigidBody sets the world's gravity on dynamic bodies; ours may not want it.
+    rb.setGravity(body.UseGravity() ? Bt(self.gravity_) : btVector3(0, 0, 0));
+    if (body.IsKinematic()) {
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        rb.forceActivationState(ACTIVE_TAG);
+        rb.setDeactivationTime(0);
+        rb.setLinearVelocity(linear * rb.getLinearFactor());
+        rb.setAngularVelocity(angular * rb.getAngularFactor());
+    }
+    r.inWorld = true;
+    r.dirty = false;
+    r.written = pose;
+    if (!r.hasGood) r.previous = r.current = pose;
+    r.good = com;
+    r.hasGood = true;
+    r.sweepFromSet = false;
+    r.hasKinematicTarget = false;
+    int depth = 0;
+    for (const Transform* t = body.GetTransform().Parent(); t; t = t->Parent()) ++depth;
+    r.depth = depth;
+    body.ReplayPending();
+}
+
+void PhysicsWorld::Impl::RemoveJointConstraint(JointRecord& j) {
+    if (!j.constraint) return;
+    world.removeConstraint(j.constraint.get());
+    j.constraint.reset();
+}
+
+void PhysicsWorld::Impl::BuildJoint(JointRecord& j) {
+    Joint& joint = *j.joint;
+    const Object& object = joint.GetObject();
+    Rigidbody* own = object.GetComponent<Rigidbody>();
+    Rigidbody* other = joint.connectedBody.Get();
+    auto refuse = [&](const std::string& why) {
+        Log::Error(fmt::format("Joint on \"{}\" is left out of the physics: {}.", object.Name(), why));
+        j.failed = true;
+    };
+    if (!own || !own->record_ || own->record_->world != &self || !own->record_->inWorld)
+        return refuse("its object has no rigid body in the world");
+    if (other && (!other->record_ || other->record_->world != &self || !other->record_->inWorld))
+        return refuse(fmt::format("its connected body \"{}\" is not in the same world", other->GetObject().Name()));
+    if (other == own) return refuse("it is connected to its own body");
+    if (!Finite(joint.anchor) || !Finite(joint.axis) || glm::length(joint.axis) == 0)
+        return refuse("its anchor and axis must be finite and its axis not zero");
+    j.a = own->record_;
+    j.b = other ? other->record_ : nullptr;
+    if (!j.framesTaken) {
+        const int column = joint.GetKind() == Joint::Kind::Hinge ? 2 : 0;  // Bullet's hinge turns about Z, cone twists about X
+        btMatrix3x3 basis;
+        BasisColumnFor(Bt(joint.axis), column, basis);
+        const glm::vec3 scale = own->GetTransform().LossyScale();
+        j.frameA = btTransform(basis, Bt(joint.anchor * scale));
+        const btTransform worldFrame = WorldPose(own->GetTransform()).Bt() * j.frameA;
+        j.frameB = other ? WorldPose(other->GetTransform()).Bt().inverse() * worldFrame : worldFrame;
+        j.framesTaken = true;
+    }
+    auto toCom = [](const BodyRecord& body, const btTransform& objectFrame) {
+        return btTransform(btQuaternion::getIdentity(), Bt(body.body->CenterOfMass())).inverse() * objectFrame;
+    };
+    btRigidBody& rbA = *j.a->rb;
+    btRigidBody& rbB = j.b ? *j.b->rb : btTypedConstraint::getFixedBody();
+    const btTransform frameA = toCom(*j.a, j.frameA);
+    const btTransform frameB = j.b ? toCom(*j.b, j.frameB) : j.frameB;
+    switch (joint.GetKind()) {
+    case Joint::Kind::Hinge: {
+        auto hinge = std::make_unique<btHingeConstraint>(rbA, rbB, frameA, frameB);
+        const auto& h = static_cast<const HingeJoint&>(joint);
+        if (h.useLimits) hinge->setLimit(glm::radians(h.minAngle), glm::radians(h.maxAngle));
+        j.constraint = std::move(hinge);
+        break;
+    }
+    case Joint::Kind::ConeTwist: {
+        auto cone = std::make_unique<btConeTwistConstraint>(rbA, rbB, frameA, frameB);
+        const auto& c = static_cast<const ConeTwistJoint&>(joint);
+        cone->setLimit(glm::radians(c.swingSpan1), glm::radians(c.swingSpan2), glm::radians(c.twistSpan));
+        j.constraint = std::move(cone);
+        break;
+    }
+    case Joint::Kind::Fixed:
+        j.constraint = std::make_unique<btFixedConstraint>(rbA, rbB, frameA, frameB);
+        break;
+    }
+    world.addConstraint(j.constraint.get(), !joint.enableCollision);
+    rbA.activate(true);
+    if (j.b) rbB.activate(true);
+}
+
+void PhysicsWorld::Impl::Flush() {
+    if (!dirty) return;
+    dirty = false;
+
+    // Owners first: a collider belongs to the nearest body above it that is in this world.
+    for (auto& c : colliders) {
+        if (!c->collider) {
+            if (c->owner) c->owner->dirty = true;
+            continue;
+        }
+        BodyRecord* owner = FindOwner(*c->collider);
+        const bool trigger = c->collider->IsTrigger();
+        if (c->shapeDirty) {
+            if (c->owner && !c->trigger) c->owner->dirty = true;
+            if (c->inWorld) {
+                world.removeCollisionObject(c->object.get());
+                c->inWorld = false;
+            }
+            BuildShape(*c);
+        }
+        if (owner != c->owner || trigger != c->trigger) {
+            if (c->owner) c->owner->dirty = true;
+            if (owner) owner->dirty = true;
+            if (c->inWorld) {
+                world.removeCollisionObject(c->object.get());
+                c->inWorld = false;
+            }
+            c->owner = owner;
+            c->trigger = trigger;
+        }
+        if (!c->failed && owner && !trigger && (owner->body->IsKinematic() ? false : c->collider->GetKind() >= Collider::Kind::TriangleMesh)) {
+            Log::Error(fmt::format("{} on \"{}\" is left out of the physics: a mesh or height field cannot move with a "
+                                   "dynamic rigid body; use a convex hull.",
+                                   KindName(c->collider->GetKind()), c->collider->GetObject().Name()));
+            c->failed = true;
+        }
+    }
+    // Joints let go of bodies about to be rebuilt or gone.
+    for (auto& j : joints) {
+        const bool bodyChanged = (j->a && (!j->a->body || j->a->dirty)) || (j->b && (!j->b->body || j->b->dirty));
+        if (!j->joint || bodyChanged) {
+            RemoveJointConstraint(*j);
+            j->a = j->b = nullptr;
+        }
+    }
+    for (auto& b : bodies) {
+        if (!b->body) {
+            if (b->inWorld) world.removeRigidBody(b->rb.get());
+            b->inWorld = false;
+            continue;
+        }
+        if (b->dirty) RebuildBody(*b);
+    }
+    for (auto& c : colliders) {
+        if (!c->collider || c->failed || !c->Shape()) continue;
+        const bool standalone = c->trigger || !c->owner;
+        if (!standalone || c->inWorld) continue;
+        if (!c->object) {
+            c->object = std::make_unique<btCollisionObject>();
+            c->object->setUserIndex(detail::kColliderObject);
+            c->object->setUserPointer(c.get());
+        }
+        btCollisionObject& o = *c->object;
+        o.setCollisionShape(c->Shape());
+        int flags = c->trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+        flags |= c->owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        o.setCollisionFlags(flags);
+        c->lastPose = WorldPose(c->collider->GetTransform());
+        if (c->owner) {
+            c->local = c->owner->rb->getWorldTransform().inverse() * c->lastPose.Bt() * c->shapeOffset;
+            o.setWorldTransform(c->owner->rb->getWorldTransform() * c->local);
+        } else {
+            o.setWorldTransform(c->lastPose.Bt() * c->shapeOffset);
+        }
+        if (c->trigger) {
+            o.forceActivationState(DISABLE_DEACTIVATION);
+            o.setCustomDebugColor(btVector3(1, 0.2f, 1));
+        }
+        world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        c->inWorld = true;
+    }
+    for (auto& j : joints)
+        if (j->joint && !j->constraint && !j->failed) BuildJoint(*j);
+
+    // What left goes now: nothing in Bullet points at it any more.
+    std::erase_if(touching, [](const Pair& p) { return !p.a->Simulated() || !p.b->Simulated(); });
+    std::erase_if(swept, [](const Pair& p) { return !p.a->Simulated() || !p.b->Simulated(); });
+    std::erase_if(joints, [](const std::unique_ptr<JointRecord>& j) { return !j->joint; });
+    for (auto& c : colliders)
+        if (!c->collider && c->inWorld) {
+            world.removeCollisionObject(c->object.get());
+            c->inWorld = false;
+        }
+    std::erase_if(colliders, [](const std::unique_ptr<ColliderRecord>& c) { return !c->collider; });
+    std::erase_if(bodies, [](const std::unique_ptr<BodyRecord>& b) { return !b->body; });
+    retired.clear();
+    writeOrder.clear();
+    for (auto& b : bodies)
+        if (b->inWorld) writeOrder.push_back(b.get());
+    std::stable_sort(writeOrder.begin(), writeOrder.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
+}
+
+// ---------------------------------------------------------------- pairs
+
+PhysicsWorld::Impl::Side PhysicsWorld::Impl::SideOf(const btCollisionObject* object) const {
+    Side side;
+    if (object->getUserIndex() == detail::kBodyObject) {
+        side.body = static_cast<BodyRecord*>(object->getUserPointer());
+        side.dynamic = side.body->body && !side.body->body->IsKinematic();
+        side.layer = side.body->body ? side.body->body->GetObject().Layer() : 0;
+    } else if (object->getUserIndex() == detail::kColliderObject) {
+        side.collider = static_cast<ColliderRecord*>(object->getUserPointer());
+        side.body = side.collider->owner;
+        side.trigger = side.collider->trigger;
+        side.layer = side.collider->collider ? side.collider->collider->GetObject().Layer() : 0;
+    }
+    return side;
+}
+
+bool PhysicsWorld::Impl::ShouldPair(const Side& a, const Side& b) const {
+    if (a.body && a.body == b.body) return false;  // a trigger riding on its own body
+    if (a.trigger && b.trigger) return false;
+    if (a.trigger || b.trigger) {
+        if (!a.body && !b.body) return false;  // the static world never triggers
+    } else if (!a.dynamic && !b.dynamic) {
+        return false;
+    }
+    return !self.LayerCollisionIgnored(a.layer, b.layer);
+}
+
+bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (!o0 || !o1) return true;
+    return impl->ShouldPair(impl->SideOf(o0), impl->SideOf(o1));
+}
+
+ColliderRecord* PhysicsWorld::Impl::PartAt(const btCollisionObject* object, int childIndex) const {
+    if (object->getUserIndex() == detail::kColliderObject) return static_cast<ColliderRecord*>(object->getUserPointer());
+    if (object->getUserIndex() != detail::kBodyObject) return nullptr;
+    const auto* body = static_cast<const BodyRecord*>(object->getUserPointer());
+    if (body->parts.empty()) return nullptr;
+    if (childIndex >= 0 && childIndex < static_cast<int>(body->parts.size())) return body->parts[childIndex];
+    return body->parts[0];
+}
+
+bool PhysicsWorld::Impl::PassesFilter(const ColliderRecord& part, const QueryFilter& filter) const {
+    if (!part.collider) return false;
+    if (part.trigger && !filter.hitTriggers) return false;
+    if (filter.ignore && part.owner && part.owner->body == filter.ignore) return false;
+    return (filter.layers & LayerBit(part.collider->GetObject().Layer())) != 0;
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::Impl::SyncFromTransforms() {
+    for (BodyRecord* b : writeOrder) {
+        btRigidBody& rb = *b->rb;
+        const Pose now = WorldPose(b->body->GetTransform());
+        if (!(now == b->written)) {
+            // Moved by game code since the last step: a teleport.
+            const btTransform com = b->ComFrame(now);
+            rb.setCenterOfMassTransform(com);
+            rb.setInterpolationWorldTransform(com);
+            rb.activate(true);
+            b->written = b->previous = b->current = now;
+            b->good = com;
+            b->sweepFromSet = false;
+        }
+        if (b->hasKinematicTarget) {
+            rb.setWorldTransform(b->ComFrame(b->kinematicTarget));  // Bullet works the velocity out from the move
+            b->hasKinematicTarget = false;
+        }
+        b->sweepFrom = rb.getWorldTransform();
+        b->sweepFromSet = true;
+        b->linearBefore = rb.getLinearVelocity();
+        b->angularBefore = rb.getAngularVelocity();
+    }
+    for (auto& c : colliders) {
+        if (!c->inWorld) continue;
+        btCollisionObject& o = *c->object;
+        if (c->owner) {
+            o.setWorldTransform(c->owner->rb->getWorldTransform() * c->local);
+        } else if (const Pose now = WorldPose(c->collider->GetTransform()); !(now == c->lastPose)) {
+            c->lastPose = now;
+            o.setWorldTransform(now.Bt() * c->shapeOffset);
+            world.updateSingleAabb(&o);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::Guard() {
+    for (BodyRecord* b : writeOrder) {
+        if (b->body->IsKinematic()) continue;
+        btRigidBody& rb = *b->rb;
+        const btTransform& t = rb.getWorldTransform();
+        const glm::vec3 p = Glm(t.getOrigin()), v = Glm(rb.getLinearVelocity()), w = Glm(rb.getAngularVelocity());
+        const btQuaternion q = t.getRotation();
+        std::string reason;
+        if (!Finite(p) || !Finite(v) || !Finite(w) || !std::isfinite(q.w()) || !std::isfinite(q.x()) ||
+            !std::isfinite(q.y()) || !std::isfinite(q.z()))
+            reason = "got a pose or velocity that is not finite";
+        else if (glm::any(glm::lessThan(p, boundsMin)) || glm::any(glm::greaterThan(p, boundsMax)))
+            reason = fmt::format("left the world's bounds at ({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);
+        else if (glm::length(v) > kMaxSpeed)
+            reason = fmt::format("passed 1,000 km/h ({:.0f} km/h)", glm::length(v) * 3.6f);
+        if (reason.empty()) {
+            b->good = t;
+            continue;
+        }
+        Log::Error(fmt::format("Rigidbody \"{}\" {}: put back at rest at its last good pose.", b->body->GetObject().Name(), reason));
+        rb.setCenterOfMassTransform(b->good);
+        rb.setInterpolationWorldTransform(b->good);
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+        rb.clearForces();
+        rb.activate(true);
+        b->previous = b->current = b->ObjectPose(b->good);
+        b->sweepFromSet = false;
+    }
+}
+
+void PhysicsWorld::Impl::WritePoses() {
+    // Parents first, then read back once all are written: a child's pose depends on its parent's.
+    for (BodyRecord* b : writeOrder) {
+        const Pose pose = b->ObjectPose(b->rb->getWorldTransform());
+        Transform& t = b->body->GetTransform();
+        t.SetPosition(pose.position);
+        t.SetRotation(pose.rotation);
+    }
+    for (BodyRecord* b : writeOrder) {
+        b->written = WorldPose(b->body->GetTransform());
+        b->previous = b->current;
+        b->current = b->written;
+    }
+}
+
+void PhysicsWorld::Impl::Step(float dt) {
+    Flush();
+    SyncFromTransforms();
+    world.stepSimulation(dt, 1, dt);
+    Guard();
+    WritePoses();
+    CollectContacts();
+    SweepTriggers();
+}
+
+// ---------------------------------------------------------------- contacts
+
+void PhysicsWorld::Impl::CollectContacts() {
+    std::vector<Pair> now;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const btCollisionObject* o0 = manifold->getBody0();
+        const btCollisionObject* o1 = manifold->getBody1();
+        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        for (int i = 0; i < manifold->getNumContacts(); ++i) {
+            const btManifoldPoint& point = manifold->getContactPoint(i);
+            if (point.getDistance() >= (trigger ? 0 : kPartGap)) continue;
+            ColliderRecord* c0 = PartAt(o0, point.m_index0);
+            ColliderRecord* c1 = PartAt(o1, point.m_index1);
+            if (!c0 || !c1 || !c0->collider || !c1->collider || c0 == c1) continue;
+            const bool swap = c1->serial < c0->serial;
+            Pair pair{swap ? c1 : c0, swap ? c0 : c1, trigger, {}, glm::vec3(0), glm::vec3(0)};
+            // Bullet's normal points from body 1 toward body 0; ours toward `a`.
+            const glm::vec3 normal = Glm(point.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
+            const glm::vec3 at = Glm(swap ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
+            pair.contacts.push_back({at, normal, point.getDistance()});
+            pair.nearest = point.getDistance();
+            pair.impulseOnA = normal * point.getAppliedImpulse();
+            // The velocities the two met with, before the step's solver changed them.
+            auto velocityAt = [&](const btCollisionObject* o, const btVector3& p) {
+                if (o->getUserIndex() != detail::kBodyObject) return glm::vec3(0);
+                const auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
+                return Glm(b->linearBefore + b->angularBefore.cross(p - b->sweepFrom.getOrigin()));
+            };
+            const btVector3 pw = point.getPositionWorldOnB();
+            const glm::vec3 v0 = velocityAt(o0, pw), v1 = velocityAt(o1, pw);
+            pair.relativeVelocity = swap ? v0 - v1 : v1 - v0;
+            now.push_back(std::move(pair));
+        }
+    }
+    std::sort(now.begin(), now.end());
+    // One pair per two colliders: their points together.
+    std::vector<Pair> merged;
+    for (Pair& p : now) {
+        if (!merged.empty() && merged.back().a == p.a && merged.back().b == p.b) {
+            Pair& into = merged.back();
+            into.contacts.insert(into.contacts.end(), p.contacts.begin(), p.contacts.end());
+            into.impulseOnA += p.impulseOnA;
+            into.nearest = std::min(into.nearest, p.nearest);
+        } else {
+            merged.push_back(std::move(p));
+        }
+    }
+    // Enter, stay and exit by walking the two sorted lists; a trigger swept through in the last step
+    // that neither list holds was entered and left between two steps.
+    size_t i = 0, j = 0, k = 0;
+    auto less = [](const Pair& x, const Pair& y) { return x < y; };
+    auto same = [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; };
+    std::sort(swept.begin(), swept.end());
+    std::vector<Pair> held;
+    while (i < touching.size() || j < merged.size()) {
+        if (j == merged.size() || (i < touching.size() && less(touching[i], merged[j]))) {
+            AddEvent(kExit, touching[i++]);
+        } else if (i == touching.size() || less(merged[j], touching[i])) {
+            if (merged[j].trigger || merged[j].nearest < kTouchGap) {
+                AddEvent(kEnter, merged[j]);
+                held.push_back(std::move(merged[j]));
+            }
+            ++j;
+        } else {
+            AddEvent(kStay, merged[j]);
+            held.push_back(std::move(merged[j]));
+            ++i, ++j;
+        }
+    }
+    merged = std::move(held);
+    for (; k < swept.size(); ++k) {
+        const Pair& s = swept[k];
+        if (k > 0 && same(swept[k - 1], s)) continue;
+        const bool held = std::binary_search(touching.begin(), touching.end(), s, less) ||
+                          std::binary_search(merged.begin(), merged.end(), s, less);
+        if (held) continue;
+        AddEvent(kEnter, s);
+        AddEvent(kExit, s);
+    }
+    swept.clear();
+    touching = std::move(merged);
+}
+
+void PhysicsWorld::Impl::SweepTriggers() {
+    struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
+        const Impl* impl = nullptr;
+        Side mover;
+        std::vector<ColliderRecord*> hits;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o->getUserIndex() != detail::kColliderObject) return false;
+            const Side side = impl->SideOf(o);
+            return side.trigger && impl->ShouldPair(mover, side);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
+            hits.push_back(static_cast<ColliderRecord*>(result.m_hitCollisionObject->getUserPointer()));
+            return m_closestHitFraction;  // keep 1: every trigger along the way
+        }
+    };
+    for (BodyRecord* b : writeOrder) {
+        if (!b->body->ContinuousCollision() || b->body->IsKinematic() || !b->sweepFromSet || b->parts.empty()) continue;
+        const btTransform& to = b->rb->getWorldTransform();
+        if ((to.getOrigin() - b->sweepFrom.getOrigin()).length() <= b->rb->getCcdMotionThreshold()) continue;
+        for (ColliderRecord* part : b->parts) {
+            if (!part->Shape()->isConvex()) continue;
+            TriggerSweep sweep;
+            sweep.impl = this;
+            sweep.mover = SideOf(b->rb.get());
+            world.convexSweepTest(static_cast<const btConvexShape*>(part->Shape()), b->sweepFrom * part->local,
+                                  to * part->local, sweep);
+            for (ColliderRecord* trigger : sweep.hits) {
+                const bool swap = trigger->serial < part->serial;
+                swept.push_back({swap ? trigger : part, swap ? part : trigger, true, {}, glm::vec3(0), glm::vec3(0)});
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Impl::AddEvent(int kind, const Pair& pair) {
+    Event e{kind, pair.trigger, Ref<Collider>(pair.a->collider), Ref<Collider>(pair.b->collider), {}, {}};
+    if (!pair.trigger) {
+        auto bodyOf = [](const ColliderRecord* c) { return c->owner ? Ref<Rigidbody>(c->owner->body) : Ref<Rigidbody>(); };
+        e.forA.collider = e.b;
+        e.forA.rigidbody = bodyOf(pair.b);
+        e.forB.collider = e.a;
+        e.forB.rigidbody = bodyOf(pair.a);
+        if (kind != kExit) {
+            e.forA.contacts = pair.contacts;
+            e.forA.impulse = pair.impulseOnA;
+            e.forA.relativeVelocity = pair.relativeVelocity;
+            e.forB.contacts = pair.contacts;
+            for (ContactPoint& p : e.forB.contacts) p.normal = -p.normal;
+            e.forB.impulse = -pair.impulseOnA;
+            e.forB.relativeVelocity = -pair.relativeVelocity;
+        }
+    }
+    events.push_back(std::move(e));
+}
+
+void PhysicsWorld::DeliverTrigger(Behaviour& receiver, int kind, Collider& other) {
+    switch (kind) {
+    case Impl::kEnter: receiver.OnTriggerEnter(other); break;
+    case Impl::kStay: receiver.OnTriggerStay(other); break;
+    default: receiver.OnTriggerExit(other); break;
+    }
+}
+
+void PhysicsWorld::DeliverCollision(Behaviour& receiver, int kind, const Collision& collision) {
+    switch (kind) {
+    case Impl::kEnter: receiver.OnCollisionEnter(collision); break;
+    case Impl::kStay: receiver.OnCollisionStay(collision); break;
+    default: receiver.OnCollisionExit(collision); break;
+    }
+}
+
+void PhysicsWorld::DispatchContacts() {
+    // Hooks may destroy anything (at once, too) or step queries: work on our own copy, and look every
+    // receiver and the other side up again before each call.
+    auto events = std::move(impl_->events);
+    impl_->events.clear();
+    auto deliver = [](const Ref<Collider>& self, const Ref<Collider>& other, const Impl::Event& e, const Collision& collision) {
+        Collider* mine = self.Get();
+        if (!mine || !other) return;
+        std::vector<Ref<Object>> receivers{Ref<Object>(&mine->GetObject())};
+        if (Rigidbody* body = mine->AttachedRigidbody(); body && &body->GetObject() != &mine->GetObject())
+            receivers.emplace_back(&body->GetObject());
+        for (const Ref<Object>& objectRef : receivers) {
+            Object* object = objectRef.Get();
+            if (!object) continue;
+            std::vector<Ref<Behaviour>> behaviours;
+            for (Behaviour* b : object->GetComponents<Behaviour>()) behaviours.emplace_back(b);
+            for (const Ref<Behaviour>& ref : behaviours) {
+                Behaviour* b = ref.Get();
+                Collider* otherCollider = other.Get();
+                if (!b || !otherCollider || !b->IsActiveAndEnabled()) continue;
+                if (e.trigger)
+                    DeliverTrigger(*b, e.kind, *otherCollider);
+                else
+                    DeliverCollision(*b, e.kind, collision);
+            }
+        }
+    };
+    for (const Impl::Event& e : events) {
+        deliver(e.a, e.b, e, e.forA);
+        deliver(e.b, e.a, e, e.forB);
+    }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void PhysicsWorld::ShowInterpolatedPoses(float fraction) {
+    auto& order = impl_->writeOrder;
+    for (BodyRecord* b : order) {
+        b->showing = false;
+        if (!b->body || !b->body->Interpolate() || b->previous == b->current) continue;
+        const Transform& t = b->body->GetTransform();
+        if (!(WorldPose(t) == b->written)) continue;  // moved by game code since the step: show that
+        b->savedLocalPosition = t.LocalPosition();
+        b->savedLocalRotation = t.LocalRotation();
+        b->showing = true;
+    }
+    for (BodyRecord* b : order) {
+        if (!b->showing) continue;
+        Transform& t = b->body->GetTransform();
+        t.SetPosition(glm::mix(b->previous.position, b->current.position, fraction));
+        t.SetRotation(glm::slerp(b->previous.rotation, b->current.rotation, fraction));
+    }
+}
+
+void PhysicsWorld::RestoreStepPoses() {
+    auto& order = impl_->writeOrder;
+    for (BodyRecord* b : order) {
+        if (!b->showing || !b->body) continue;
+        Transform& t = b->body->GetTransform();
+        t.SetLocalPosition(b->savedLocalPosition);
+        t.SetLocalRotation(b->savedLocalRotation);
+    }
+    for (BodyRecord* b : order)
+        if (b->showing && b->body) {
+            b->written = WorldPose(b->body->GetTransform());
+            b->showing = false;
+        }
+}
+
+std::vector<PhysicsWorld::DebugLine> PhysicsWorld::DebugLines() {
+    impl_->Flush();
+    std::vector<DebugLine> lines;
+    DebugCollector drawer;
+    drawer.out = &lines;
+    impl_->world.setDebugDrawer(&drawer);
+    impl_->world.debugDrawWorld();
+    impl_->world.setDebugDrawer(nullptr);
+    return lines;
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+bool CheckCast(const char* query, glm::vec3 origin, glm::vec3 direction, float maxDistance) {
+    std::string why;
+    if (!Finite(origin))
+        why = "its origin is not finite";
+    else if (!Finite(direction) || glm::length(direction) == 0)
+        why = "its direction is zero or not finite";
+    else if (std::isnan(maxDistance) || maxDistance < 0)
+        why = "its distance is negative or not a number";
+    if (why.empty()) return true;
+    Log::Error(fmt::format("{} refused: {}.", query, why));
+    return false;
+}
+
+std::unique_ptr<btConvexShape> MakeCastShape(const CastShape& s) {
+    switch (s.kind) {
+    case CastShape::Kind::Box: return std::make_unique<btBoxShape>(Bt(s.halfExtents));
+    case CastShape::Kind::Capsule: return std::make_unique<btCapsuleShape>(s.radius, std::max(0.0f, s.height - 2 * s.radius));
+    case CastShape::Kind::Sphere: break;
+    }
+    return std::make_unique<btSphereShape>(s.radius);
+}
+
+bool ValidCastShape(const char* query, const CastShape& s) {
+    const bool ok = s.kind == CastShape::Kind::Box ? Finite(s.halfExtents) && s.halfExtents.x > 0 && s.halfExtents.y > 0 && s.halfExtents.z > 0
+                                                   : std::isfinite(s.radius) && s.radius > 0 && std::isfinite(s.height);
+    if (!ok) Log::Error(fmt::format("{} refused: its shape's size must be above zero and finite.", query));
+    return ok;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::FillHit(RaycastHit& hit, ColliderRecord& part, const btVector3& point, const btVector3& normal,
+                                 float distance, int triangleIndex) const {
+    Collider& collider = *part.collider;
+    hit.point = Glm(point);
+    hit.normal = glm::normalize(Glm(normal));
+    hit.distance = distance;
+    hit.collider = &collider;
+    hit.rigidbody = part.owner ? part.owner->body : nullptr;
+    hit.triangleIndex = collider.GetKind() == Collider::Kind::TriangleMesh ? triangleIndex : -1;
+    hit.material = &collider.MaterialAt(hit.triangleIndex);
+    if (hit.triangleIndex < 0 || !part.inWorld) return;
+    const auto& mesh = static_cast<const TriangleMeshCollider&>(collider);
+    if (mesh.Normals().empty() || static_cast<size_t>(hit.triangleIndex) * 3 + 2 >= mesh.Indices().size()) return;
+    // Smooth normals: the vertex normals blended by where the hit lies in its triangle.
+    const btTransform& frame = part.object->getWorldTransform();
+    const uint32_t* tri = &mesh.Indices()[static_cast<size_t>(hit.triangleIndex) * 3];
+    glm::vec3 p[3], n[3];
+    for (int i = 0; i < 3; ++i) {
+        p[i] = Glm(frame * Bt(mesh.Vertices()[tri[i]] * part.scale));
+        n[i] = Glm(frame.getBasis() * Bt(mesh.Normals()[tri[i]] / part.scale));
+    }
+    const glm::vec3 e0 = p[1] - p[0], e1 = p[2] - p[0], ep = hit.point - p[0];
+    const float d00 = glm::dot(e0, e0), d01 = glm::dot(e0, e1), d11 = glm::dot(e1, e1);
+    const float d20 = glm::dot(ep, e0), d21 = glm::dot(ep, e1), denom = d00 * d11 - d01 * d01;
+    if (denom <= 0) return;
+    const float v = (d11 * d20 - d01 * d21) / denom, w = (d00 * d21 - d01 * d20) / denom, u = 1 - v - w;
+    glm::vec3 smooth = n[0] * u + n[1] * v + n[2] * w;
+    if (glm::length(smooth) < 1e-6f) return;
+    smooth = glm::normalize(smooth);
+    hit.normal = glm::dot(smooth, hit.normal) < 0 ? -smooth : smooth;  // on the side the ray came from
+}
+
+namespace {
+
+struct QueryRay : btCollisionWorld::RayResultCallback {
+    const PhysicsWorld::Impl* impl;
+    const QueryFilter* filter;
+    bool all;
+    btVector3 from, to;
+    struct Found {
+        ColliderRecord* part;
+        btScalar fraction;
+        btVector3 normal;
+        int triangle;
+    };
+    std::vector<Found> found;
+    QueryRay(const PhysicsWorld::Impl* i, const QueryFilter* f, bool a, btVector3 s, btVector3 e)
+        : impl(i), filter(f), all(a), from(s), to(e) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PhysicsWorld::Impl::Side side = impl->SideOf(o);
+        if (side.trigger && !filter->hitTriggers) return false;
+        return !(filter->ignore && side.body && side.body->body == filter->ignore && !side.collider);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderRecord* part = impl->PartAt(r.m_collisionObject, index);
+        if (!part || !impl->PassesFilter(*part, *filter)) return m_closestHitFraction;
+        const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (!all) {
+            found.clear();
+            m_closestHitFraction = r.m_hitFraction;
+        }
+        m_collisionObject = r.m_collisionObject;
+        found.push_back({part, r.m_hitFraction, normal, index});
+        return m_closestHitFraction;
+    }
+};
+
+}  // namespace
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                 const QueryFilter& filter) {
+    if (!CheckCast("Raycast", origin, direction, maxDistance)) return {};
+    impl_->Flush();
+    const float reach = std::isinf(maxDistance) ? glm::length(impl_->boundsMax - impl_->boundsMin) : maxDistance;
+    const btVector3 from = Bt(origin), to = Bt(origin + glm::normalize(direction) * reach);
+    QueryRay ray(impl_.get(), &filter, true, from, to);
+    impl_->world.rayTest(from, to, ray);
+    std::stable_sort(ray.found.begin(), ray.found.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
+    std::vector<RaycastHit> hits;
+    for (const auto& f : ray.found) {
+        RaycastHit hit;
+        impl_->FillHit(hit, *f.part, from.lerp(to, f.fraction), f.normal, f.fraction * reach, f.triangle);
+        hits.push_back(hit);
+    }
+    return hits;
+}
+
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
+                           const QueryFilter& filter) {
+    if (!CheckCast("Raycast", origin, direction, maxDistance)) return false;
+    impl_->Flush();
+    const float reach = std::isinf(maxDistance) ? glm::length(impl_->boundsMax - impl_->boundsMin) : maxDistance;
+    const btVector3 from = Bt(origin), to = Bt(origin + glm::normalize(direction) * reach);
+    QueryRay ray(impl_.get(), &filter, false, from, to);
+    impl_->world.rayTest(from, to, ray);
+    if (ray.found.empty()) return false;
+    const auto& f = ray.found.front();
+    impl_->FillHit(hit, *f.part, from.lerp(to, f.fraction), f.normal, f.fraction * reach, f.triangle);
+    return true;
+}
+
+bool PhysicsWorld::ShapeCast(const CastShape& shape, glm::vec3 origin, glm::quat rotation, glm::vec3 direction,
+                             float maxDistance, RaycastHit& hit, const QueryFilter& filter) {
+    if (!CheckCast("Shape cast", origin, direction, maxDistance) || !ValidCastShape("Shape cast", shape)) return false;
+    if (!Finite(rotation)) {
+        Log::Error("Shape cast refused: its rotation is not finite.");
+        return false;
+    }
+    impl_->Flush();
+    struct Sweep : btCollisionWorld::ConvexResultCallback {
+        const Impl* impl;
+        const QueryFilter* filter;
+        ColliderRecord* part = nullptr;
+        btVector3 point, normal;
+        int triangle = -1;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const Impl::Side side = impl->SideOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (side.trigger && !filter->hitTriggers) return false;
+            return !(filter->ignore && side.body && side.body->body == filter->ignore && !side.collider);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            ColliderRecord* found = impl->PartAt(r.m_hitCollisionObject, index);
+            // A shape already touching at the start is not a hit.
+            if (!found || r.m_hitFraction <= 0 || !impl->PassesFilter(*found, *filter)) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            part = found;
+            point = r.m_hitPointLocal;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            triangle = index;
+            return r.m_hitFraction;
+        }
+    } sweep;
+    sweep.impl = impl_.get();
+    sweep.filter = &filter;
+    const float reach = std::isinf(maxDistance) ? glm::length(impl_->boundsMax - impl_->boundsMin) : maxDistance;
+    const auto cast = MakeCastShape(shape);
+    const btQuaternion q = Bt(glm::normalize(rotation));
+    const btTransform from(q, Bt(origin)), to(q, Bt(origin + glm::normalize(direction) * reach));
+    impl_->world.convexSweepTest(cast.get(), from, to, sweep);
+    if (!sweep.part) return false;
+    impl_->FillHit(hit, *sweep.part, sweep.point, sweep.normal, sweep.m_closestHitFraction * reach, sweep.triangle);
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::Overlap(const CastShape& shape, glm::vec3 position, glm::quat rotation,
+                                             const QueryFilter& filter) {
+    if (!Finite(position) || !Finite(rotation)) {
+        Log::Error("Overlap refused: its pose is not finite.");
+        return {};
+    }
+    if (!ValidCastShape("Overlap", shape)) return {};
+    impl_->Flush();
+    const auto probeShape = MakeCastShape(shape);
+    btCollisionObject probe;
+    probe.setCollisionShape(probeShape.get());
+    probe.setWorldTransform(btTransform(Bt(glm::normalize(rotation)), Bt(position)));
+    struct Contacts : btCollisionWorld::ContactResultCallback {
+        const Impl* impl;
+        const QueryFilter* filter;
+        const btCollisionObject* probe;
+        std::vector<ColliderRecord*> found;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o == probe) return false;
+            const Impl::Side side = impl->SideOf(o);
+            return !side.trigger || filter->hitTriggers;
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+            if (cp.getDistance() >= 0) return 0;
+            const bool probeFirst = w0->getCollisionObject() == probe;
+            const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+            ColliderRecord* part = impl->PartAt(other, probeFirst ? index1 : index0);
+            if (part && impl->PassesFilter(*part, *filter)) found.push_back(part);
+            return 0;
+        }
+    } contacts;
+    contacts.impl = impl_.get();
+    contacts.filter = &filter;
+    contacts.probe = &probe;
+    impl_->world.contactTest(&probe, contacts);
+    std::sort(contacts.found.begin(), contacts.found.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
+    contacts.found.erase(std::unique(contacts.found.begin(), contacts.found.end()), contacts.found.end());
+    std::vector<Collider*> out;
+    for (ColliderRecord* c : contacts.found) out.push_back(c->collider);
+    return out;
+}
+
+}  // namespace pm

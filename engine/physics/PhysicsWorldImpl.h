@@ -1,0 +1,109 @@
+#pragma once
+// Inside engine/physics only: the Bullet world behind a PhysicsWorld.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/physics/BulletRecords.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace pm {
+
+class Collider;
+class Joint;
+class Object;
+class Rigidbody;
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& self);
+    ~Impl();
+
+    // Components joining and leaving (their OnEnabled / OnDisabled).
+    detail::BodyRecord* Add(Rigidbody& body);
+    detail::ColliderRecord* Add(Collider& collider);
+    detail::JointRecord* Add(Joint& joint);
+    void Remove(detail::BodyRecord* record);
+    void Remove(detail::ColliderRecord* record);
+    void Remove(detail::JointRecord* record);
+    void MarkDirty() { dirty = true; }
+
+    // Builds what joined or changed, takes out what left.
+    void Flush();
+    void Step(float dt);
+
+    // A collision object's side of a pair.
+    struct Side {
+        detail::BodyRecord* body = nullptr;  // the body it is or rides on
+        detail::ColliderRecord* collider = nullptr;  // a standalone collider; null for a body's compound
+        bool trigger = false;
+        bool dynamic = false;
+        int layer = 0;
+    };
+    Side SideOf(const btCollisionObject* object) const;
+    bool ShouldPair(const Side& a, const Side& b) const;
+    // The collider of a collision object at a compound child index (or the standalone one).
+    detail::ColliderRecord* PartAt(const btCollisionObject* object, int childIndex) const;
+    bool PassesFilter(const detail::ColliderRecord& part, const QueryFilter& filter) const;
+    void FillHit(RaycastHit& hit, detail::ColliderRecord& part, const btVector3& point, const btVector3& normal,
+                 float distance, int triangleIndex) const;
+
+    PhysicsWorld& self;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    struct PairFilter : btOverlapFilterCallback {
+        const Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+    } pairFilter;
+
+    std::vector<std::unique_ptr<detail::BodyRecord>> bodies;  // in join order
+    std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
+    std::vector<std::unique_ptr<detail::JointRecord>> joints;
+    std::vector<detail::BodyRecord*> writeOrder;  // parents before children
+    std::vector<detail::ShapeData> retired;      // replaced shapes, kept until the bodies holding them are rebuilt
+    uint64_t nextSerial = 1;
+    bool dirty = false;
+    std::array<LayerMask, 32> ignoredLayers{};
+    glm::vec3 boundsMin{-10000.0f}, boundsMax{10000.0f};
+
+    // Contacts: the pairs touching after the last step, sorted by their colliders' serials.
+    struct Pair {
+        detail::ColliderRecord* a = nullptr;  // the lower serial
+        detail::ColliderRecord* b = nullptr;
+        bool trigger = false;
+        std::vector<ContactPoint> contacts;  // normals toward a
+        glm::vec3 impulseOnA{0.0f};
+        glm::vec3 relativeVelocity{0.0f};  // b's velocity relative to a's at the first contact
+        float nearest = 0;                 // the smallest separation of its points
+        bool operator<(const Pair& o) const { return a->serial != o.a->serial ? a->serial < o.a->serial : b->serial < o.b->serial; }
+    };
+    std::vector<Pair> touching;
+    // Trigger pairs swept through during the last step (fast bodies): checked against the next step.
+    std::vector<Pair> swept;
+    enum EventKind { kEnter = 0, kStay = 1, kExit = 2 };
+    struct Event {
+        int kind;
+        bool trigger;
+        Ref<Collider> a, b;
+        Collision forA, forB;
+    };
+    std::vector<Event> events;
+
+private:
+    void BuildShape(detail::ColliderRecord& record);
+    void RebuildBody(detail::BodyRecord& record);
+    void BuildJoint(detail::JointRecord& record);
+    void RemoveJointConstraint(detail::JointRecord& record);
+    detail::BodyRecord* FindOwner(const Collider& collider) const;
+    void SyncFromTransforms();
+    void Guard();
+    void WritePoses();
+    void CollectContacts();
+    void SweepTriggers();
+    void AddEvent(int kind, const Pair& pair);
+};
+
+}  // namespace pm

@@ -1,0 +1,199 @@
+#include <cmath>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace pm::testing {
+namespace {
+
+using QueryTest = PhysicsFixture;
+
+const auto kIce = std::make_shared<const PhysicsMaterial>(PhysicsMaterial{"Ice", 0.2f, 0.0f});
+const auto kDirt = std::make_shared<const PhysicsMaterial>(PhysicsMaterial{"Dirt", 1.0f, 0.1f});
+
+TEST_F(QueryTest, ARayReportsPointNormalDistanceColliderBodyAndMaterial) {
+    Object& ground = Ground(0);
+    ground.GetComponent<Collider>()->SetMaterial(kDirt);
+    Object& box = BoxBody("Box", {5, 2, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(World().Raycast({0, 10, 0}, {0, -2, 0}, 100, hit));
+    EXPECT_NEAR(hit.point.y, 0, 1e-4f);
+    EXPECT_NEAR(hit.distance, 10, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-5f);
+    EXPECT_EQ(hit.collider, ground.GetComponent<Collider>());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.material->name, "Dirt");
+
+    ASSERT_TRUE(World().Raycast({5, 10, 0}, {0, -1, 0}, INFINITY, hit));
+    EXPECT_EQ(hit.collider, box.GetComponent<Collider>());
+    EXPECT_EQ(hit.rigidbody, box.GetComponent<Rigidbody>());
+    EXPECT_EQ(hit.material, DefaultPhysicsMaterial().get());
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-4f);
+
+    EXPECT_FALSE(World().Raycast({0, 10, 0}, {0, -1, 0}, 9.5f, hit));  // too short
+}
+
+TEST_F(QueryTest, FiltersSkipLayersTriggersAndTheCastersOwnBody) {
+    Ground(0);
+    Object& chassis = BoxBody("Chassis", {0, 2, 0});
+    Object& sensor = engine.CreateObject("Sensor");
+    sensor.GetTransform().SetPosition({0, 5, 0});
+    sensor.AddComponent<SphereCollider>(0.5f).SetTrigger(true);
+    chassis.SetLayer(8);
+    RaycastHit hit;
+    auto firstHit = [&](const QueryFilter& filter) {
+        return World().Raycast({0, 10, 0}, {0, -1, 0}, 100, hit, filter) ? hit.collider->GetObject().Name() : std::string("none");
+    };
+    EXPECT_EQ(firstHit({}), "Chassis");
+    EXPECT_EQ(firstHit({kAllLayers, true, nullptr}), "Sensor");
+    EXPECT_EQ(firstHit({kAllLayers & ~LayerBit(8), false, nullptr}), "Ground");
+    EXPECT_EQ(firstHit({kAllLayers, false, chassis.GetComponent<Rigidbody>()}), "Ground");
+    EXPECT_EQ(firstHit({LayerBit(4), false, nullptr}), "none");
+
+    const auto all = World().RaycastAll({0, 10, 0}, {0, -1, 0}, 100, {kAllLayers, true, nullptr});
+    std::vector<std::string> names;
+    for (const auto& h : all) names.push_back(h.collider->GetObject().Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Sensor", "Chassis", "Ground"}));
+}
+
+TEST_F(QueryTest, EveryShapeIsHitWhereItsSurfaceIs) {
+    struct Case {
+        const char* name;
+        std::function<void(Object&)> add;
+        float top;  // the surface's height under (0, y, 0) for an object at the origin
+    };
+    // A frustum: flat faces keep their place exactly (only sharp corners round off by Bullet's margin).
+    const std::vector<glm::vec3> hull{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1},
+                                      {-0.5f, 1.5f, -0.5f}, {0.5f, 1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}, {-0.5f, 1.5f, 0.5f}};
+    const Case cases[] = {
+        {"box", [](Object& o) { o.AddComponent<BoxCollider>(glm::vec3(2, 3, 2)); }, 1.5f},
+        {"sphere", [](Object& o) { o.AddComponent<SphereCollider>(0.75f); }, 0.75f},
+        {"capsule", [](Object& o) { o.AddComponent<CapsuleCollider>(0.5f, 3.0f); }, 1.5f},
+        {"lying capsule", [](Object& o) { o.AddComponent<CapsuleCollider>(0.5f, 3.0f, 0); }, 0.5f},
+        {"hull", [&](Object& o) { o.AddComponent<ConvexHullCollider>(hull); }, 1.5f},
+        {"mesh", [](Object& o) {
+             o.AddComponent<TriangleMeshCollider>(std::vector<glm::vec3>{{-5, 0.25f, -5}, {5, 0.25f, -5}, {5, 0.25f, 5}, {-5, 0.25f, 5}},
+                                                  std::vector<uint32_t>{0, 2, 1, 0, 3, 2});
+         }, 0.25f},
+        {"height field", [](Object& o) {
+             // A slope rising 0.5 m a metre along +X, from x = -2: at x = 0 it stands 1 m high.
+             o.GetTransform().SetPosition({-2, 0, -2});
+             o.AddComponent<HeightFieldCollider>(5, 5, std::vector<float>{0, 0.5f, 1, 1.5f, 2, 0, 0.5f, 1, 1.5f, 2, 0, 0.5f, 1, 1.5f, 2,
+                                                                         0, 0.5f, 1, 1.5f, 2, 0, 0.5f, 1, 1.5f, 2},
+                                                 glm::vec2(1, 1));
+         }, 1.0f},
+        {"scaled box", [](Object& o) {
+             o.GetTransform().SetLocalScale({1, 4, 1});
+             o.AddComponent<BoxCollider>().SetCenter({0, 0.25f, 0});
+         }, 3.0f},
+    };
+    for (const Case& c : cases) {
+        Object& o = engine.CreateObject(c.name);
+        c.add(o);
+        RaycastHit hit;
+        ASSERT_TRUE(World().Raycast({0.01f, 20, 0.01f}, {0, -1, 0}, 100, hit)) << c.name;
+        EXPECT_NEAR(hit.point.y, c.top, 0.02f) << c.name;
+        EXPECT_EQ(&hit.collider->GetObject(), &o) << c.name;
+        engine.DestroyImmediate(o);
+    }
+}
+
+TEST_F(QueryTest, MeshTrianglesCarryTheirOwnMaterialAndSmoothNormals) {
+    // Two triangles of a road: the second is ice. Vertex normals lean outward so the blended normal
+    // changes across a triangle.
+    Object& road = engine.CreateObject("Road");
+    auto& mesh = road.AddComponent<TriangleMeshCollider>();
+    mesh.SetMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {0, 2, 1, 0, 3, 2},
+                 {glm::normalize(glm::vec3(-1, 2, 0)), glm::normalize(glm::vec3(1, 2, 0)), glm::normalize(glm::vec3(1, 2, 0)),
+                  glm::normalize(glm::vec3(-1, 2, 0))});
+    mesh.SetMaterial(kDirt);
+    mesh.SetTriangleMaterials({kIce}, {7, 0});  // id 7 is past the list: the collider's own
+    RaycastHit hit;
+    ASSERT_TRUE(World().Raycast({0.5f, 5, -0.6f}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.triangleIndex, 0);
+    EXPECT_EQ(hit.material->name, "Dirt");
+    ASSERT_TRUE(World().Raycast({-0.5f, 5, 0.6f}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.triangleIndex, 1);
+    EXPECT_EQ(hit.material->name, "Ice");
+    // At x = -0.5 the normal is three quarters of the way to the left vertices' lean.
+    EXPECT_LT(hit.normal.x, -0.2f);
+    EXPECT_NEAR(glm::length(hit.normal), 1, 1e-5f);
+    ASSERT_TRUE(World().Raycast({0.9f, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_GT(hit.normal.x, 0.35f);
+}
+
+TEST_F(QueryTest, ShapeCastsStopWhereTheShapeTouchesAndOverlapFindsWhatIsThere) {
+    Ground(0);
+    Object& box = BoxBody("Box", {4, 0.5f, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(World().SphereCast({0, 5, 0}, 0.5f, {0, -1, 0}, 20, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
+    EXPECT_NEAR(hit.point.y, 0, 0.02f);
+    ASSERT_TRUE(World().ShapeCast(CastShape::Box(glm::vec3(0.5f)), {0, 0.5f + 0.1f, 0}, glm::quat(1, 0, 0, 0), {1, 0, 0}, 20, hit));
+    EXPECT_EQ(hit.collider, box.GetComponent<Collider>());
+    EXPECT_NEAR(hit.distance, 3.0f, 0.02f);
+    EXPECT_NEAR(hit.normal.x, -1, 0.01f);
+
+    const auto found = World().Overlap(CastShape::Sphere(1), {4, 0.5f, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->GetObject().Name(), "Ground");
+    EXPECT_EQ(found[1]->GetObject().Name(), "Box");
+    EXPECT_TRUE(World().Overlap(CastShape::Sphere(1), {0, 5, 0}, glm::quat(1, 0, 0, 0)).empty());
+}
+
+TEST_F(QueryTest, BadQueriesAreRefusedWithALine) {
+    Ground(0);
+    RaycastHit hit;
+    EXPECT_FALSE(World().Raycast({0, 1, 0}, {0, 0, 0}, 10, hit));
+    EXPECT_FALSE(World().Raycast({NAN, 1, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_FALSE(World().Raycast({0, 1, 0}, {0, -1, 0}, NAN, hit));
+    EXPECT_FALSE(World().SphereCast({0, 1, 0}, -1, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Raycast refused: its direction is zero or not finite.",
+                                                      "Raycast refused: its origin is not finite.",
+                                                      "Raycast refused: its distance is negative or not a number.",
+                                                      "Shape cast refused: its shape's size must be above zero and finite."}));
+}
+
+TEST_F(QueryTest, DegenerateShapesAreLeftOutWithAnErrorNamingTheObject) {
+    struct Case {
+        std::function<void(Object&)> add;
+        const char* line;
+    };
+    const Case cases[] = {
+        {[](Object& o) { o.AddComponent<TriangleMeshCollider>(std::vector<glm::vec3>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, std::vector<uint32_t>{0, 1, 2}); },
+         "TriangleMeshCollider on \"Bad\" is left out of the physics: its mesh is degenerate (no triangle has an area)."},
+        {[](Object& o) { o.AddComponent<TriangleMeshCollider>(std::vector<glm::vec3>{{0, 0, 0}, {1, 0, 0}}, std::vector<uint32_t>{0, 1, 5}); },
+         "TriangleMeshCollider on \"Bad\" is left out of the physics: its mesh has an index 5 past its 2 vertices."},
+        {[](Object& o) { o.AddComponent<TriangleMeshCollider>(std::vector<glm::vec3>{}, std::vector<uint32_t>{}); },
+         "TriangleMeshCollider on \"Bad\" is left out of the physics: its mesh has 0 indices; it needs three per triangle."},
+        {[](Object& o) { o.AddComponent<TriangleMeshCollider>(std::vector<glm::vec3>{{0, 0, 0}, {NAN, 0, 0}, {0, 0, 1}}, std::vector<uint32_t>{0, 1, 2}); },
+         "TriangleMeshCollider on \"Bad\" is left out of the physics: a vertex of its mesh is not finite."},
+        {[](Object& o) { o.AddComponent<ConvexHullCollider>(std::vector<glm::vec3>{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}}); },
+         "ConvexHullCollider on \"Bad\" is left out of the physics: its points are degenerate (they lie on one plane, line or point)."},
+        {[](Object& o) { o.AddComponent<ConvexHullCollider>(std::vector<glm::vec3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 1}}); },
+         "ConvexHullCollider on \"Bad\" is left out of the physics: its hull has 3 points; it needs at least 4."},
+        {[](Object& o) { o.AddComponent<HeightFieldCollider>(3, 3, std::vector<float>(8, 0.0f), glm::vec2(1)); },
+         "HeightFieldCollider on \"Bad\" is left out of the physics: it has 8 heights for a 3x3 grid."},
+        {[](Object& o) { o.AddComponent<BoxCollider>(glm::vec3(1, 0, 1)); },
+         "BoxCollider on \"Bad\" is left out of the physics: its size must be above zero and finite."},
+        {[](Object& o) {
+             o.AddComponent<TriangleMeshCollider>(std::vector<glm::vec3>{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, std::vector<uint32_t>{0, 1, 2});
+             o.AddComponent<Rigidbody>();
+         },
+         "TriangleMeshCollider on \"Bad\" is left out of the physics: a mesh or height field cannot move with a dynamic "
+         "rigid body; use a convex hull."},
+    };
+    for (const Case& c : cases) {
+        Object& o = engine.CreateObject("Bad");
+        o.GetTransform().SetPosition({0, -0.5f, 0});
+        c.add(o);
+        log.Clear();
+        RaycastHit hit;
+        EXPECT_FALSE(World().Raycast({0.2f, 5, 0.2f}, {0, -1, 0}, 10, hit)) << c.line;
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{c.line});
+        FixedSteps(2);  // and the world goes on
+        engine.DestroyImmediate(o);
+    }
+}
+
+}  // namespace
+}  // namespace pm::testing

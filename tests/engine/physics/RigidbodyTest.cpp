@@ -1,0 +1,226 @@
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace pm::testing {
+namespace {
+
+using RigidbodyTest = PhysicsFixture;
+
+TEST_F(RigidbodyTest, FallsUnderGravityAndItsTransformFollows) {
+    Object& box = BoxBody("Box", {0, 100, 0});
+    FixedSteps(120);
+    // Semi-implicit Euler: after n steps v = g·n·dt, y = y0 - g·dt²·n(n+1)/2.
+    const float n = 120, g = 9.81f;
+    auto& body = *box.GetComponent<Rigidbody>();
+    EXPECT_NEAR(body.Velocity().y, -g * n * kDt, 1e-3f);
+    EXPECT_NEAR(box.GetTransform().Position().y, 100 - g * kDt * kDt * n * (n + 1) / 2, 1e-3f);
+    EXPECT_EQ(box.GetTransform().Position(), body.Position());
+
+    World().SetGravity({0, 0, 0});
+    const glm::vec3 v = body.Velocity();
+    FixedSteps(10);
+    EXPECT_EQ(body.Velocity(), v);
+}
+
+TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented) {
+    struct Case {
+        ForceMode mode;
+        float expectedDeltaV;  // for 10 units on a 2 kg body, over one step
+        float expectedDeltaW;  // for 10 units of torque about an axis of inertia 4 kg·m²
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 10.0f / 2 * kDt, 10.0f / 4 * kDt},
+        {ForceMode::Acceleration, 10.0f * kDt, 10.0f * kDt},
+        {ForceMode::Impulse, 10.0f / 2, 10.0f / 4},
+        {ForceMode::VelocityChange, 10.0f, 10.0f},
+    };
+    World().SetGravity({0, 0, 0});
+    for (const Case& c : cases) {
+        Object& o = BoxBody("Probe", {0, 0, 0}, 2.0f);
+        auto& body = *o.GetComponent<Rigidbody>();
+        body.SetAngularDrag(0);
+        body.SetInertiaTensor({4, 4, 4});
+        body.AddForce({10, 0, 0}, c.mode);
+        body.AddTorque({0, 10, 0}, c.mode);
+        FixedSteps(1);
+        EXPECT_NEAR(body.Velocity().x, c.expectedDeltaV, 1e-4f) << static_cast<int>(c.mode);
+        EXPECT_NEAR(body.AngularVelocity().y, c.expectedDeltaW, 1e-4f) << static_cast<int>(c.mode);
+        engine.DestroyImmediate(o);
+    }
+}
+
+TEST_F(RigidbodyTest, ForceAtAPointOffTheCentreSpinsAndPointVelocityFollows) {
+    World().SetGravity({0, 0, 0});
+    auto& body = *BoxBody("Box", {0, 0, 0}).GetComponent<Rigidbody>();
+    body.SetAngularDrag(0);
+    body.AddForceAtPosition({0, 0, 1}, {1, 0, 0}, ForceMode::Impulse);
+    FixedSteps(1);
+    const glm::vec3 w = body.AngularVelocity();
+    EXPECT_LT(w.y, -0.1f);  // a push forward on the right turns it to the left
+    const glm::vec3 p = body.WorldCenterOfMass() + glm::vec3(0, 0, 2);
+    const glm::vec3 expected = body.Velocity() + glm::cross(w, p - body.WorldCenterOfMass());
+    EXPECT_NEAR(glm::length(body.GetPointVelocity(p) - expected), 0, 1e-5f);
+}
+
+TEST_F(RigidbodyTest, DragDividesVelocityByOnePlusDragTimesStep) {
+    World().SetGravity({0, 0, 0});
+    auto& body = *BoxBody("Box", {0, 0, 0}).GetComponent<Rigidbody>();
+    body.SetDrag(3.0f);
+    body.SetVelocity({10, 0, 0});
+    FixedSteps(1);
+    EXPECT_NEAR(body.Velocity().x, 10 / (1 + 3 * kDt), 1e-3f);
+}
+
+TEST_F(RigidbodyTest, AxisLocksHoldPositionAndRotation) {
+    auto& body = *BoxBody("Box", {0, 5, 0}).GetComponent<Rigidbody>();
+    body.SetConstraints(kFreezePositionY | kFreezeRotation);
+    body.AddTorque({0, 50, 0}, ForceMode::Impulse);
+    body.AddForce({1, 0, 0}, ForceMode::VelocityChange);
+    FixedSteps(60);
+    EXPECT_FLOAT_EQ(body.Position().y, 5);
+    EXPECT_GT(body.Position().x, 0.4f);
+    EXPECT_EQ(body.AngularVelocity(), glm::vec3(0));
+}
+
+TEST_F(RigidbodyTest, CentreOfMassLowersTheBalancePoint) {
+    // A tall box with its centre of mass near the bottom stands back up when tipped; one with the
+    // centre of mass high falls over.
+    Ground();
+    auto tipped = [&](glm::vec3 com) {
+        Object& o = BoxBody("Tall", {0, 1.0f, 0}, 1, {0.5f, 2, 0.5f});
+        auto& body = *o.GetComponent<Rigidbody>();
+        body.SetCenterOfMass(com);
+        o.GetTransform().SetRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 0, 1)));
+        FixedSteps(240);
+        const float lean = glm::degrees(std::acos(std::clamp(glm::dot(o.GetTransform().Up(), glm::vec3(0, 1, 0)), -1.0f, 1.0f)));
+        engine.DestroyImmediate(o);
+        return lean;
+    };
+    EXPECT_LT(tipped({0, -0.95f, 0}), 5.0f);
+    EXPECT_GT(tipped({0, 0.9f, 0}), 60.0f);
+}
+
+TEST_F(RigidbodyTest, KinematicBodyMovesWithVelocityAndPushesDynamicOnes) {
+    World().SetGravity({0, 0, 0});
+    Object& pusher = BoxBody("Pusher", {0, 0, 0});
+    auto& kinematic = *pusher.GetComponent<Rigidbody>();
+    kinematic.SetKinematic(true);
+    Object& ball = engine.CreateObject("Ball");
+    ball.GetTransform().SetPosition({1.6f, 0, 0});
+    ball.AddComponent<SphereCollider>(0.5f);
+    auto& dynamic = ball.AddComponent<Rigidbody>();
+    for (int i = 1; i <= 60; ++i) {
+        kinematic.MovePosition({i * 2.0f * kDt, 0, 0});  // 2 m/s
+        FixedSteps(1);
+    }
+    EXPECT_NEAR(kinematic.Position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(kinematic.Velocity().x, 2.0f, 1e-3f);
+    EXPECT_GT(dynamic.Velocity().x, 1.0f);
+    EXPECT_GT(ball.GetTransform().Position().x, 1.7f);
+
+    // Switched to dynamic at run time it carries on with its last move's velocity (a ragdoll leaving
+    // its animation) and falls like any other.
+    World().SetGravity({0, -9.81f, 0});
+    kinematic.SetKinematic(false);
+    FixedSteps(60);
+    EXPECT_NEAR(kinematic.Velocity().x, 2.0f, 0.05f);
+    EXPECT_NEAR(kinematic.Velocity().y, -9.81f * 60 * kDt, 0.05f);
+}
+
+TEST_F(RigidbodyTest, MovingTheTransformTeleportsTheBody) {
+    Object& box = BoxBody("Box", {0, 10, 0});
+    auto& body = *box.GetComponent<Rigidbody>();
+    FixedSteps(10);
+    box.GetTransform().SetPosition({5, 50, 5});
+    FixedSteps(1);
+    EXPECT_NEAR(body.Position().x, 5, 1e-5f);
+    EXPECT_NEAR(body.Position().y, 50, 0.05f);
+}
+
+TEST_F(RigidbodyTest, SleepsAtRestAndWakesWhenPushed) {
+    Ground();
+    auto& body = *BoxBody("Box", {0, 0.5f, 0}).GetComponent<Rigidbody>();
+    FixedSteps(360);
+    EXPECT_TRUE(body.IsSleeping());
+    body.AddForce({0, 5, 0}, ForceMode::VelocityChange);
+    EXPECT_FALSE(body.IsSleeping());
+    FixedSteps(5);
+    EXPECT_GT(body.Position().y, 0.65f);
+}
+
+TEST_F(RigidbodyTest, BadValuesAreRefusedWithOneLineAndChangeNothing) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody&)> call;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"nan force", [&](Rigidbody& b) { b.AddForce({nan, 0, 0}); }, "Rigidbody \"Box\": force refused (nan, 0, 0): it must be finite."},
+        {"inf impulse", [&](Rigidbody& b) { b.AddForce({0, inf, 0}, ForceMode::Impulse); }, "Rigidbody \"Box\": force refused (0, inf, 0): it must be finite."},
+        {"nan torque", [&](Rigidbody& b) { b.AddTorque({0, 0, nan}); }, "Rigidbody \"Box\": torque refused (0, 0, nan): it must be finite."},
+        {"inf velocity", [&](Rigidbody& b) { b.SetVelocity({-inf, 0, 0}); }, "Rigidbody \"Box\": velocity refused (-inf, 0, 0): it must be finite."},
+        {"nan spin", [&](Rigidbody& b) { b.SetAngularVelocity({nan, nan, nan}); }, "Rigidbody \"Box\": angular velocity refused (nan, nan, nan): it must be finite."},
+        {"zero mass", [&](Rigidbody& b) { b.SetMass(0); }, "Rigidbody \"Box\": mass 0 refused: it must be above zero."},
+        {"negative mass", [&](Rigidbody& b) { b.SetMass(-2); }, "Rigidbody \"Box\": mass -2 refused: it must be above zero."},
+        {"nan mass", [&](Rigidbody& b) { b.SetMass(nan); }, "Rigidbody \"Box\": mass refused (nan): it must be finite."},
+        {"nan drag", [&](Rigidbody& b) { b.SetDrag(nan); }, "Rigidbody \"Box\": drag refused (nan): it must be finite."},
+        {"nan gravity", [&](Rigidbody& b) { b.World()->SetGravity({0, nan, 0}); }, "Physics world: gravity refused (0, nan, 0): it must be finite."},
+    };
+    for (const Case& c : cases) {
+        // The same body twice, one given the bad value: both must end where they would have.
+        Object& a = BoxBody("Box", {0, 10, 0}, 3);
+        Object& twin = BoxBody("Twin", {10, 10, 0}, 3);
+        auto& body = *a.GetComponent<Rigidbody>();
+        body.SetVelocity({1, 2, 3});
+        twin.GetComponent<Rigidbody>()->SetVelocity({1, 2, 3});
+        FixedSteps(1);
+        log.Clear();
+        c.call(body);
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{c.line}) << c.name;
+        FixedSteps(30);
+        auto& other = *twin.GetComponent<Rigidbody>();
+        EXPECT_EQ(body.Mass(), 3) << c.name;
+        EXPECT_EQ(body.Velocity(), other.Velocity()) << c.name;
+        EXPECT_LT(glm::length((body.Position() - glm::vec3(0, 10, 0)) - (other.Position() - glm::vec3(10, 10, 0))), 1e-4f) << c.name;
+        engine.DestroyImmediate(a);
+        engine.DestroyImmediate(twin);
+    }
+}
+
+TEST_F(RigidbodyTest, ABodyPastTheBoundsOrTheSpeedLimitIsPutBackAtRest) {
+    World().SetBounds({-50, -50, -50}, {50, 50, 50});
+    Object& faller = BoxBody("Faller", {0, 0, 0});
+    Object& rocket = BoxBody("Rocket", {10, 0, 0});
+    auto& rocketBody = *rocket.GetComponent<Rigidbody>();
+    rocketBody.SetUseGravity(false);
+    FixedSteps(1);
+    const glm::vec3 rocketStart = rocketBody.Position();
+    rocketBody.SetVelocity({300, 0, 0});  // 1,080 km/h
+    FixedSteps(1);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Rigidbody \"Rocket\" passed 1,000 km/h (1080 km/h): put back at rest at its last good pose."});
+    EXPECT_EQ(rocketBody.Velocity(), glm::vec3(0));
+    EXPECT_EQ(rocketBody.Position(), rocketStart);
+    EXPECT_EQ(rocket.GetTransform().Position(), rocketStart);
+
+    log.Clear();
+    float lowest = 0;
+    for (int i = 0; i < 600 && log.Errors().empty(); ++i) {
+        FixedSteps(1);
+        lowest = std::min(lowest, faller.GetTransform().Position().y);
+    }
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Errors()[0].starts_with("Rigidbody \"Faller\" left the world's bounds at (0.0, -50.")) << log.Errors()[0];
+    auto& fallerBody = *faller.GetComponent<Rigidbody>();
+    EXPECT_EQ(fallerBody.Velocity(), glm::vec3(0));
+    EXPECT_GT(fallerBody.Position().y, -50);
+    // The game goes on: it falls again and is put back again.
+    FixedSteps(60);
+    EXPECT_LT(fallerBody.Position().y, lowest + 1);
+}
+
+}  // namespace
+}  // namespace pm::testing
