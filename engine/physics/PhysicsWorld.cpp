@@ -143,6 +143,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     pairFilter.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     world.setGravity(Bt(self.gravity_));
+    // Static colliders keep their bounds; the ones game code moves are updated where they move.
+    world.setForceUpdateAllAabbs(false);
     // Penetration is always resolved apart from the velocities: a landing does not bounce back up.
     world.getSolverInfo().m_splitImpulse = true;
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
@@ -805,6 +807,7 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
         btCollisionObject& o = *c->object;
         if (c->owner) {
             o.setWorldTransform(c->owner->rb->getWorldTransform() * c->local);
+            world.updateSingleAabb(&o);
         } else if (const Pose now = WorldPose(c->collider->GetTransform()); !(now == c->lastPose)) {
             c->lastPose = now;
             o.setWorldTransform(now.Bt() * c->shapeOffset);
