@@ -54,6 +54,9 @@ void PhysicsSystem::DropStaleWorlds() {
 }
 
 void PhysicsSystem::StepWorlds() {
+    std::vector<PhysicsWorld*> worlds;
+    for (auto& [id, world] : worlds_) worlds.push_back(world.get());
+    for (PhysicsWorld* world : worlds) world->HandOverStrays();
     DropStaleWorlds();
     const float dt = engine_.GetTime().FixedDeltaTime();
     for (auto& [id, world] : worlds_) world->Step(dt);

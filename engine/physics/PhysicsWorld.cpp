@@ -11,6 +11,7 @@
 #include <LinearMath/btConvexHullComputer.h>
 
 #include "engine/object/Object.h"
+#include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -220,6 +221,30 @@ size_t PhysicsWorld::ColliderCount() const {
 }
 
 bool PhysicsWorld::Empty() const { return BodyCount() == 0 && ColliderCount() == 0 && impl_->joints.empty(); }
+
+void PhysicsWorld::HandOverStrays() {
+    auto stray = [this](const Component* c) { return c && c->GetObject().GetScene().Id() != sceneId_; };
+    std::vector<Behaviour*> leaving;
+    for (auto& b : impl_->bodies)
+        if (stray(b->body)) leaving.push_back(b->body);
+    for (auto& c : impl_->colliders)
+        if (stray(c->collider)) leaving.push_back(c->collider);
+    for (auto& j : impl_->joints)
+        if (stray(j->joint)) leaving.push_back(j->joint);
+    for (Behaviour* b : leaving) {
+        // Leaving and joining as if disabled and enabled: OnEnabled finds the world of its scene.
+        if (auto* body = dynamic_cast<Rigidbody*>(b)) {
+            body->OnDisabled();
+            body->OnEnabled();
+        } else if (auto* collider = dynamic_cast<Collider*>(b)) {
+            collider->OnDisabled();
+            collider->OnEnabled();
+        } else if (auto* joint = dynamic_cast<Joint*>(b)) {
+            joint->OnDisabled();
+            joint->OnEnabled();
+        }
+    }
+}
 
 void PhysicsWorld::Step(float dt) {
     impl_->Step(dt);

@@ -69,6 +69,9 @@ public:
     // poses, and collects the contacts. DispatchContacts delivers them.
     void Step(float dt);
     void DispatchContacts();
+    // Bodies, colliders and joints whose object moved to another scene (kept across loads) leave for
+    // that scene's world.
+    void HandOverStrays();
     // Drawing: interpolated poses in place (fraction 0..1 of the step since the last one), then back.
     void ShowInterpolatedPoses(float fraction);
     void RestoreStepPoses();

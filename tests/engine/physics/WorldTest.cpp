@@ -67,8 +67,6 @@ TEST_F(WorldTest, DrawingShowsThePoseBetweenStepsAndGameCodeOnlyTheStepsPose) {
     ASSERT_EQ(drawn.size(), 12u);
     int between = 0;
     for (size_t i = 1; i < drawn.size(); ++i) {
-        const float stepPose = box.GetComponent<Rigidbody>()->Position().x;
-        (void)stepPose;
         // What game code saw is always a whole number of steps: a multiple of 0.1 m.
         EXPECT_NEAR(std::remainder(watch.seen[i], 0.1f), 0, 1e-3f) << i;
         // What was drawn trails it by less than one step.
@@ -115,6 +113,7 @@ TEST_F(WorldTest, EachSceneHasItsOwnWorldAndANewSceneAFreshOne) {
         o.AddComponent<SphereCollider>();
         o.AddComponent<Rigidbody>();
     });
+    scenes.Add("Garage", [](Engine&) {});
     StepClock c;
     Engine e(c, scenes);
     PhysicsSystem p(e);
@@ -134,6 +133,22 @@ TEST_F(WorldTest, EachSceneHasItsOwnWorldAndANewSceneAFreshOne) {
     EXPECT_EQ(second.BodyCount(), 1u);
     EXPECT_LE(second.StepCount(), 1);
     EXPECT_NEAR(e.Find("Ball")->GetTransform().Position().y, 10, 0.01f);
+
+    // A body kept across loads moves to the survivors' world and keeps falling there.
+    Object& kept = *e.Find("Ball");
+    e.KeepAcrossLoads(kept);
+    e.LoadScene("Garage");
+    for (int i = 0; i < 3; ++i) {
+        c.Step();
+        e.Frame();
+    }
+    auto& body = *kept.GetComponent<Rigidbody>();
+    ASSERT_NE(body.World(), nullptr);
+    EXPECT_EQ(body.World()->SceneId(), kept.GetScene().Id());
+    EXPECT_EQ(kept.GetComponent<Collider>()->World(), body.World());
+    EXPECT_EQ(kept.GetComponent<Collider>()->AttachedRigidbody(), &body);
+    EXPECT_LT(body.Velocity().y, -0.1f);
+    EXPECT_TRUE(p.ActiveWorld().Empty());
 }
 
 }  // namespace
