@@ -111,13 +111,16 @@ TEST_F(ContactTest, WhatIsDestroyedBeforeDeliveryHearsNothingAndDestroyingOnesel
     gateLog.onContact = [&](ContactLog& self, const std::string&) {
         if (self.journal->back() == "Gate:trigger-enter:Second") engine.DestroyImmediate(second);
     };
+    Listen(gate);  // a second listener on the gate: Second is gone by its turn
     Listen(second);
+    Listen(gate).SetEnabled(false);  // a disabled behaviour hears nothing
     // First destroys its own object inside its hook.
     ContactLog& firstLog = Listen(first);
     firstLog.onContact = [&](ContactLog& self, const std::string&) { engine.DestroyImmediate(self.GetObject()); };
     FixedSteps(3);
     EXPECT_EQ(Count("Second:trigger-enter:Gate"), 0u);
     EXPECT_EQ(Count("First:trigger-enter:Gate"), 1u);
+    EXPECT_EQ(Count("Gate:trigger-enter:First"), 2u);  // the two enabled listeners
     EXPECT_EQ(engine.Find("First"), nullptr);
     EXPECT_EQ(engine.Find("Second"), nullptr);
     EXPECT_EQ(Without(journal, "First"), (std::vector<std::string>{"Gate:trigger-enter:Second"}));
