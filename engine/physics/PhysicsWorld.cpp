@@ -887,10 +887,52 @@ void PhysicsWorld::Impl::WritePoses() {
     }
 }
 
+void PhysicsWorld::Impl::ClampFastBodies() {
+    // Bullet's own continuous collision skips compound shapes, and every body here is one. So, as
+    // Bullet would: a sphere inside the body swept along the step's motion; the body stops where it
+    // first meets something solid it is moving toward, and the next step's contact takes it from there.
+    struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
+        const Impl* impl = nullptr;
+        const btCollisionObject* me = nullptr;
+        Side mover;
+        Sweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return o != me && o->hasContactResponse() && impl->ShouldPair(mover, impl->SideOf(o));
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+            const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                        : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0) return m_closestHitFraction;  // moving away
+            return ClosestConvexResultCallback::addSingleResult(result, true);
+        }
+    };
+    for (BodyRecord* b : writeOrder) {
+        if (!b->body->ContinuousCollision() || b->body->IsKinematic() || !b->sweepFromSet || b->parts.empty()) continue;
+        btRigidBody& rb = *b->rb;
+        const btTransform to = rb.getWorldTransform();
+        const btVector3 motion = to.getOrigin() - b->sweepFrom.getOrigin();
+        if (motion.length() <= rb.getCcdMotionThreshold()) continue;
+        btSphereShape probe(rb.getCcdSweptSphereRadius());
+        Sweep sweep(b->sweepFrom.getOrigin(), to.getOrigin());
+        sweep.impl = this;
+        sweep.me = &rb;
+        sweep.mover = SideOf(&rb);
+        const btTransform from(to.getBasis(), b->sweepFrom.getOrigin());
+        world.convexSweepTest(&probe, from, to, sweep);
+        if (!sweep.hasHit()) continue;
+        btTransform clamped = to;
+        clamped.setOrigin(b->sweepFrom.getOrigin() + motion * sweep.m_closestHitFraction);
+        rb.setWorldTransform(clamped);
+        rb.setInterpolationWorldTransform(clamped);
+    }
+}
+
 void PhysicsWorld::Impl::Step(float dt) {
     Flush();
     SyncFromTransforms();
     world.stepSimulation(dt, 1, dt);
+    ClampFastBodies();
     Guard();
     WritePoses();
     CollectContacts();

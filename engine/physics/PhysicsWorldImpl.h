@@ -99,6 +99,7 @@ private:
     void RemoveJointConstraint(detail::JointRecord& record);
     detail::BodyRecord* FindOwner(const Collider& collider) const;
     void SyncFromTransforms();
+    void ClampFastBodies();
     void Guard();
     void WritePoses();
     void CollectContacts();

@@ -55,6 +55,24 @@ TEST_F(ContactTest, ARiderAt250KmhGetsExactlyOneEnterAndOneExitWhateverTheTrigge
     }
 }
 
+TEST_F(ContactTest, AFastBodyWithContinuousCollisionStopsAtAThinWall) {
+    World().SetGravity({0, 0, 0});
+    Object& wall = engine.CreateObject("Wall");
+    wall.GetTransform().SetPosition({0, 0, 20});
+    wall.AddComponent<BoxCollider>(glm::vec3(10, 10, 0.05f));
+    for (bool continuous : {false, true}) {
+        Object& rider = engine.CreateObject("Rider");
+        rider.AddComponent<SphereCollider>(0.2f);
+        auto& body = rider.AddComponent<Rigidbody>();
+        body.SetContinuousCollision(continuous);
+        body.SetVelocity({0, 0, 250 / 3.6f});
+        FixedSteps(60);
+        // Without it the rider passes through between two steps: the fault it is there for.
+        EXPECT_EQ(rider.GetTransform().Position().z < 20, continuous) << continuous;
+        engine.DestroyImmediate(rider);
+    }
+}
+
 TEST_F(ContactTest, ALandingBodyCollidesOnceWithNormalsTowardEachSide) {
     Object& ground = Ground();
     Listen(ground);
