@@ -51,7 +51,6 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend struct detail::ColliderRecord;
     Kind kind_;
     bool trigger_ = false;
     glm::vec3 center_{0.0f};

@@ -35,7 +35,6 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend struct detail::JointRecord;
     Kind kind_;
     detail::JointRecord* record_ = nullptr;
 };

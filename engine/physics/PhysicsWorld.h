@@ -16,12 +16,6 @@ class Collider;
 class Joint;
 class Rigidbody;
 class Scene;
-namespace detail {
-struct BodyRecord;
-struct ColliderRecord;
-struct JointRecord;
-}  // namespace detail
-
 // The physics of one scene (PhysicsSystem makes one per scene): bodies, colliders and joints of its
 // objects, stepped once per fixed step of the engine. After each step the bodies' poses are written
 // to their transforms and the step's contacts are delivered to the behaviours of both sides
@@ -95,8 +89,6 @@ private:
     friend class Rigidbody;
     friend class Collider;
     friend class Joint;
-    friend struct detail::BodyRecord;
-    friend struct detail::ColliderRecord;
     friend struct Impl;
     static void DeliverTrigger(Behaviour& receiver, int kind, Collider& other);
     static void DeliverCollision(Behaviour& receiver, int kind, const Collision& collision);

@@ -95,7 +95,6 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend struct detail::BodyRecord;
     bool Refuse(const char* what, glm::vec3 value) const;
     bool Refuse(const char* what, float value) const;
     void SettingsChanged(bool rebuild);
