@@ -3,25 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
-#include <exception>
 #include <memory>
+#include <thread>
 
-#include <fmt/format.h>
-
-#include "app/Backends.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
+#include "engine/audio/OpenMixer.h"
 #include "engine/object/Engine.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/platform/Settings.h"
-#include "engine/store/Store.h"
-#include "game/ads/OverlayAdPresenter.h"
-#include "game/core/Prefs.h"
-#include "game/scenes/GameScenes.h"
-#include "game/scenes/GameServices.h"
+#include "game/world/World.h"
 
 namespace pm::app {
 namespace {
@@ -29,9 +19,9 @@ namespace {
 void Say(const std::string& message) { std::fprintf(stderr, "powdermud: %s\n", message.c_str()); }
 
 // The frame loop of a headless run: the clock steps 1/60 s a frame, so a run is repeatable.
-int RunHeadless(Engine& engine, StepClock& clock, const LaunchOptions& options, ScriptPlayer* player) {
+int RunHeadless(game::World& world, const LaunchOptions& options, ScriptPlayer* player) {
     int64_t frames = 0;
-    while (!engine.QuitRequested()) {
+    while (!world.GetEngine().QuitRequested()) {
         if (player) {
             const ScriptPlayer::Status status = player->BeforeFrame();
             if (status == ScriptPlayer::Status::Failed) {
@@ -41,8 +31,7 @@ int RunHeadless(Engine& engine, StepClock& clock, const LaunchOptions& options, 
             if (status == ScriptPlayer::Status::Passed) return kExitOk;
         }
         if (options.frames && frames >= *options.frames) break;
-        clock.Step();
-        engine.Frame();
+        world.Frame();
         if (++frames == 1 && options.afterFirstFrame) options.afterFirstFrame();
     }
     return kExitOk;
@@ -50,11 +39,13 @@ int RunHeadless(Engine& engine, StepClock& clock, const LaunchOptions& options, 
 
 // The frame loop of play: the monotonic clock, window events every turn (also while paused, when no
 // frames run), and a sleep to the target frame rate when the display does not pace the frames.
-int RunWindowed(Engine& engine, Backends& backends, Application& application, const LaunchOptions& options) {
+int RunWindowed(game::World& world, const LaunchOptions& options) {
+    Engine& engine = world.GetEngine();
+    Application& application = world.GetApplication();
     int64_t frames = 0;
-    Clock& clock = engine.GetClock();
+    Clock& clock = world.GetClock();
     while (!engine.QuitRequested() && !application.QuitRequested()) {
-        if (!backends.PumpEvents()) break;
+        if (!world.GetBackends().PumpEvents()) break;
         if (options.frames && frames >= *options.frames) break;
         const int64_t start = clock.NowMicros();
         engine.Frame();
@@ -80,100 +71,33 @@ int RunGame(const LaunchOptions& options) {
         }
     }
 
-    const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataFolder();
+    game::WorldOptions world;
+    world.dataFolder = options.dataDir ? *options.dataDir : DefaultDataFolder();
+    world.screen = options.headless ? game::Screen::Headless : game::Screen::Window;
+    world.sound = options.headless ? MixerChoice::HeadlessDevice : MixerChoice::Device;
+    world.settingsFile = true;
+    world.settings = options.settings;
+    world.gameLogs = true;
+    world.overlayAds = true;
+    std::unique_ptr<game::World> game;
     try {
-        PrepareDataFolder(dataDir);
-    } catch (const std::exception& e) {
+        game = std::make_unique<game::World>(std::move(world));
+    } catch (const game::WorldError& e) {
         Say(e.what());
-        return kExitFailed;
-    }
-
-    Settings settings;
-    RegisterEngineSettings(settings);
-    RegisterPhysicsSettings(settings);
-    game::RegisterGameSettings(settings);
-    try {
-        settings.LoadFile(dataDir / Settings::kFileName);
-    } catch (const SettingsError& e) {
-        Say(e.what());
-        return kExitFailed;
-    }
-    try {
-        settings.ApplyOverrides(options.settings);
-    } catch (const SettingsError& e) {
-        Say(e.what());
-        return kExitUsage;
-    }
-
-    Log::SetStderr(settings.GetBool("log.stderr"));
-    std::unique_ptr<LogFile> logFile;
-    std::unique_ptr<Store> store;
-    std::unique_ptr<Application> app;
-    try {
-        logFile = std::make_unique<LogFile>(dataDir / LogFile::kFileName,
-                                            static_cast<std::uintmax_t>(settings.GetInt("log.max_bytes")));
-        store = std::make_unique<Store>(dataDir);
-        app = std::make_unique<Application>(Application::OptionsFrom(settings, dataDir));
-    } catch (const std::exception& e) {
-        Say(e.what());
-        return kExitFailed;
-    }
-    Application& application = *app;
-
-    std::unique_ptr<Clock> clock;
-    if (options.headless)
-        clock = std::make_unique<StepClock>();
-    else
-        clock = std::make_unique<MonotonicClock>();
-    Engine engine(*clock, game::MakeSceneTable());
-    engine.Provide<Store>(store.get());
-    engine.Provide<Application>(&application);
-    engine.Provide<Settings>(&settings);
-    engine.AddSystem(FramePhase::Commit, [&] { store->CommitFrame(); });
-    PhysicsSystem physics(engine);
-    physics.SetDebugDraw(settings.GetBool("physics.debug_draw"));
-
-    std::unique_ptr<Backends> backends;
-    try {
-        BackendChoice choice;
-        choice.headless = options.headless;
-        choice.render = !options.headless || settings.GetString("render.headless") == "offscreen";
-        backends = std::make_unique<Backends>(engine, application, settings, choice);
-    } catch (const std::exception& e) {
-        Say(e.what());
-        return kExitFailed;
-    }
-    game::BindPrefs(store.get());
-    std::unique_ptr<game::GameServices> services;
-    try {
-        auto rumble = [&backends](uint16_t low, uint16_t high, uint32_t ms) { return backends->Rumble(low, high, ms); };
-        services = std::make_unique<game::GameServices>(
-            engine, settings, *store, application, std::make_unique<game::OverlayAdPresenter>(backends->Ui()), rumble);
-    } catch (const std::exception& e) {
-        Say(e.what());
-        game::BindPrefs(nullptr);
-        return kExitFailed;
+        return e.Usage() ? kExitUsage : kExitFailed;
     }
 
     std::unique_ptr<ScriptPlayer> player;
-    if (script)
-        player = std::make_unique<ScriptPlayer>(
-            std::move(*script), ScriptHost{engine, *store, application, *clock, *services, *backends});
+    if (script) player = std::make_unique<ScriptPlayer>(std::move(*script), *game);
 
     int exitCode = kExitOk;
-    const std::string& boot = engine.Scenes().Find(game::kBootSceneIndex)->name;
-    if (!engine.LoadSceneNow(boot)) {
+    if (!game->LoadBootScene())
         exitCode = kExitFailed;
-    } else if (options.headless) {
-        exitCode = RunHeadless(engine, static_cast<StepClock&>(*clock), options, player.get());
-    } else {
-        exitCode = RunWindowed(engine, *backends, application, options);
-    }
-    engine.Shutdown();
-    player.reset();
-    services.reset();
-    backends.reset();
-    game::BindPrefs(nullptr);
+    else if (options.headless)
+        exitCode = RunHeadless(*game, options, player.get());
+    else
+        exitCode = RunWindowed(*game, options);
+    game->GetEngine().Shutdown();
     return exitCode;
 }
 

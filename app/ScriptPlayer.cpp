@@ -7,10 +7,9 @@
 
 #include "engine/object/Engine.h"
 #include "engine/platform/Application.h"
-#include "app/Backends.h"
 #include "engine/render/Texture.h"
 #include "engine/store/Store.h"
-#include "game/scenes/GameServices.h"
+#include "game/world/World.h"
 
 namespace pm::app {
 
@@ -46,7 +45,10 @@ std::string Describe(const std::optional<Store::Value>& value) {
 }
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(Script script, ScriptHost host) : script_(std::move(script)), host_(host) {}
+ScriptPlayer::ScriptPlayer(Script script, game::World& world)
+    : script_(std::move(script)),
+      host_{world.GetEngine(), world.GetStore(), world.GetApplication(), world.GetClock(), world.Services(),
+            world.GetBackends()} {}
 
 int64_t ScriptPlayer::RealNow() const { return host_.clock.NowMicros(); }
 double ScriptPlayer::RealSecondsInStep() const { return MicrosToSeconds(RealNow() - stepRealStart_); }

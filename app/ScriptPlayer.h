@@ -14,12 +14,12 @@ class Store;
 }  // namespace pm
 
 namespace pm::game {
+class Backends;
 class GameServices;
-}
+class World;
+}  // namespace pm::game
 
 namespace pm::app {
-
-class Backends;
 
 // What the script player drives and reads. The presentation steps (taps, keys, texts, screenshots)
 // go through the input, UI and renderer when the game has them.
@@ -29,7 +29,7 @@ struct ScriptHost {
     Application& application;
     Clock& clock;  // the clock frames run on: real time for the script's waits and time-outs
     game::GameServices& services;  // the controls packages draw above every scene
-    Backends& backends;            // input, UI and the renderer: taps, keys, texts, screenshots
+    game::Backends& backends;      // input, UI and the renderer: taps, keys, texts, screenshots
 };
 
 // Plays a script against the running game, one frame at a time.
@@ -37,7 +37,7 @@ class ScriptPlayer {
 public:
     enum class Status { Running, Passed, Failed };
 
-    ScriptPlayer(Script script, ScriptHost host);
+    ScriptPlayer(Script script, game::World& world);
 
     // Called before every frame: carries out steps until one has to wait for frames to pass.
     Status BeforeFrame();

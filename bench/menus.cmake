@@ -1,5 +1,5 @@
 # The menu scenes: one frame of each drawn offscreen at 1280x720, and each scene switch (build,
 # switch and first frame, without the scenes' own waits).
 pm_bench(pm_menus_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/menus_frame.cpp
-  DEPS pm_game_scenes pm_game_menus pm_game_core pm_pkg_analytics pm_engine_render pm_engine_ui pm_engine_audio pm_engine_store)
+  DEPS pm_bench_world)
 target_include_directories(pm_menus_bench PRIVATE ${PROJECT_SOURCE_DIR})

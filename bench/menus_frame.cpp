@@ -1,106 +1,27 @@
 // The menus on the software renderer, offscreen at a phone's 1280x720: the time of one frame of
 // each menu scene, and of each scene switch the menus make (the asynchronous load's frames, the
 // switch and the new scene's first frame), without the waits the controllers put before a load.
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
-#include "engine/audio/AudioListener.h"
-#include "engine/audio/SilentMixer.h"
+#include "bench/support/BenchWorld.h"
 #include "engine/object/Engine.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/GlFunctions.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Window.h"
-#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/store/Store.h"
-#include "engine/ui/UiRenderOverlay.h"
-#include "engine/ui/UiSystem.h"
-#include "game/core/Analytics.h"
 #include "game/core/GameManager.h"
-#include "game/core/Prefs.h"
-#include "game/core/SoundBank.h"
-#include "game/scenes/GameScenes.h"
-#include "packages/analytics/AnalyticsService.h"
 
 namespace pm {
 namespace {
 
-// The game as the headless host runs it, drawing every frame: window, renderer, UI, audio, store.
+// The game as the headless host runs it, drawing every frame.
 struct MenuHost {
-    std::filesystem::path data;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<RenderDevice> device;
-    StepClock clock;
-    std::unique_ptr<Store> store;
-    std::unique_ptr<Application> app;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<RenderSystem> render;
-    Input input;
-    std::unique_ptr<ui::UiSystem> ui;
-    std::unique_ptr<ui::UiRenderOverlay> overlay;
-    SilentMixer mixer;
-    std::unique_ptr<AudioListener> listener;
-    std::unique_ptr<game::SoundBank> bank;
-    std::unique_ptr<analytics::AnalyticsService> analytics;
+    bench::DrawnWorld drawn;
+    game::World& world = drawn.Get();
+    Engine* engine = &world.GetEngine();
+    RenderSystem* render = &world.GetBackends().Render();
 
-    MenuHost() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Log::SetStderr(false);
-        data = std::filesystem::temp_directory_path() / ("pm_menus_bench_" + std::to_string(getpid()));
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        {
-            WindowOptions options;
-            options.headless = true;
-            options.width = 1280;
-            options.height = 720;
-            options.vsync = false;
-            window = std::make_unique<Window>(options);
-            device = std::make_unique<RenderDevice>();
-        }
-        store = std::make_unique<Store>(data);
-        app = std::make_unique<Application>(Application::Options{.dataFolder = data, .memoryMB = 4096});
-        engine = std::make_unique<Engine>(clock, game::MakeSceneTable());
-        engine->Provide<Store>(store.get());
-        engine->Provide<Application>(app.get());
-        game::BindPrefs(store.get());
-        engine->AddSystem(FramePhase::Commit, [this] { store->CommitFrame(); });
-        render = std::make_unique<RenderSystem>(*engine, device.get());
-        render->SetScreenSize({1280, 720});
-        ui = std::make_unique<ui::UiSystem>(*engine, input);
-        ui->SetScreenSize({1280, 720});
-        overlay = std::make_unique<ui::UiRenderOverlay>(*ui, *render);
-        listener = std::make_unique<AudioListener>(*engine, mixer);
-        bank = std::make_unique<game::SoundBank>(mixer.Format());
-        engine->Provide<game::SoundBank>(bank.get());
-        analytics = std::make_unique<analytics::AnalyticsService>(
-            analytics::AnalyticsOptions{.clockMicros = [this] { return clock.NowMicros(); }},
-            std::make_unique<analytics::MemorySink>());
-        game::Analytics::Bind(analytics.get());
-    }
-    ~MenuHost() {
-        engine->Shutdown();
-        overlay.reset();
-        ui.reset();
-        render.reset();
-        engine.reset();
-        game::Analytics::Bind(nullptr);
-        game::BindPrefs(nullptr);
-        store.reset();
-        std::filesystem::remove_all(data);
-    }
-    void Frame() {
-        clock.Step();
-        engine->Frame();
-    }
+    void Frame() { world.Frame(); }
 };
 
 void BM_MenuFrame(benchmark::State& state, std::string scene, int mode) {

@@ -7,7 +7,7 @@
 
 #include "app/GameHost.h"
 #include "engine/platform/Settings.h"
-#include "game/scenes/GameServices.h"
+#include "game/world/GameServices.h"
 #include "packages/ads/AdSimulation.h"
 #include "tests/support/SettingsDocs.h"
 #include "tests/support/TempDir.h"

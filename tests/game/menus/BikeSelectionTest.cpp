@@ -8,46 +8,29 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioListener.h"
-#include "engine/audio/SilentMixer.h"
 #include "engine/object/Engine.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/Settings.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/MobAdsNetwork.h"
 #include "game/core/GameManager.h"
-#include "game/core/Prefs.h"
-#include "game/core/SoundBank.h"
 #include "game/menus/BikeSelection.h"
 #include "game/menus/StandTurner.h"
-#include "game/scenes/GameScenes.h"
-#include "game/scenes/GameServices.h"
-#include "engine/platform/Window.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/Texture.h"
-#include "engine/ui/UiRenderOverlay.h"
+#include "game/world/World.h"
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace pm::game {
 namespace {
 
-// The game as the host sets it up (store, settings, services, audio, UI, the null renderer) with
-// the garage loaded; taps go where a finger would, at a control's centre.
+// The game as the host sets it up (game/world: store, settings, services, audio, UI, the null
+// renderer) with the garage loaded; taps go where a finger would, at a control's centre.
 class GarageTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        if (engine) engine->Shutdown();
-        overlay.reset();
-        render.reset();
-        BindPrefs(nullptr);
-    }
-
     // With `draw`, frames are drawn offscreen at a phone's landscape 1280x720 on the software renderer.
     void Start(std::vector<std::string> overrides, std::vector<std::pair<std::string, int>> prefs = {}, int bike = 1,
                bool withAds = false, bool draw = false) {
@@ -57,39 +40,23 @@ protected:
         gm.activeScene = 0;
         gm.isSound = gm.isMusic = gm.isVibrate = true;
 
-        store = std::make_unique<Store>(dir.Path());
-        BindPrefs(store.get());
-        for (const auto& [key, value] : prefs) store->Set(key, value);
-        RegisterEngineSettings(settings);
-        RegisterGameSettings(settings);
-        overrides.push_back("consent.region=other");
-        overrides.push_back("ads.sim.app_open.fill_rate=0");
-        settings.ApplyOverrides(overrides);
-        app = std::make_unique<Application>(Application::OptionsFrom(settings, dir.Path()));
-        engine = std::make_unique<Engine>(clock, MakeSceneTable());
-        engine->Provide<Store>(store.get());
-        engine->Provide<Application>(app.get());
-        engine->Provide<Settings>(&settings);
-        engine->AddSystem(FramePhase::Commit, [this] { store->CommitFrame(); });
-        services = std::make_unique<GameServices>(*engine, settings, *store, *app);
-        listener = std::make_unique<AudioListener>(*engine, mixer);
-        sounds = std::make_unique<SoundBank>(mixer.Format());
-        engine->Provide<SoundBank>(sounds.get());
-        ui = std::make_unique<ui::UiSystem>(*engine, input);
-        if (draw) {
-            WindowOptions options;
-            options.headless = true;
-            options.width = 1280;
-            options.height = 720;
-            window = std::make_unique<Window>(options);
-            pm::testing::PinGlDriverLibraries();
-            device = std::make_unique<RenderDevice>();
-            render = std::make_unique<RenderSystem>(*engine, device.get(), window.get());
-            render->SetScreenSize({1280, 720});
-            overlay = std::make_unique<ui::UiRenderOverlay>(*ui, *render);
-        } else {
-            render = std::make_unique<RenderSystem>(*engine, nullptr);
-        }
+        WorldOptions options;
+        options.dataFolder = dir.Path();
+        options.screen = draw ? Screen::Offscreen : Screen::None;
+        options.settings = {"consent.region=other", "ads.sim.app_open.fill_rate=0", "window.width=1280",
+                            "window.height=720"};
+        options.settings.insert(options.settings.end(), overrides.begin(), overrides.end());
+        options.beforeServices = [&prefs](Store& s) {
+            for (const auto& [key, value] : prefs) s.Set(key, value);
+        };
+        world = std::make_unique<World>(std::move(options));
+        if (draw) pm::testing::PinGlDriverLibraries();
+        engine = &world->GetEngine();
+        store = &world->GetStore();
+        app = &world->GetApplication();
+        services = &world->Services();
+        ui = &world->GetBackends().Ui();
+        render = &world->GetBackends().Render();
 
         if (withAds) {
             // The boot scene's orchestrator gathers consent, loads its ads and moves on to the menu
@@ -105,10 +72,7 @@ protected:
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.Step();
-            engine->Frame();
-        }
+        for (int i = 0; i < n; ++i) world->Frame();
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     // Up to 1 s for an asynchronous load to switch; the garage and `garage` are gone then.
@@ -154,21 +118,13 @@ protected:
     }
 
     pm::testing::TempDir dir;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<RenderDevice> device;
-    StepClock clock;
-    Settings settings;
-    Input input;
-    SilentMixer mixer;
-    std::unique_ptr<Store> store;
-    std::unique_ptr<Application> app;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<GameServices> services;
-    std::unique_ptr<AudioListener> listener;
-    std::unique_ptr<SoundBank> sounds;
-    std::unique_ptr<ui::UiSystem> ui;
-    std::unique_ptr<RenderSystem> render;
-    std::unique_ptr<ui::UiRenderOverlay> overlay;
+    std::unique_ptr<World> world;
+    Engine* engine = nullptr;
+    Store* store = nullptr;
+    Application* app = nullptr;
+    GameServices* services = nullptr;
+    ui::UiSystem* ui = nullptr;
+    RenderSystem* render = nullptr;
     BikeSelection* garage = nullptr;
 };
 

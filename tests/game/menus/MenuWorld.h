@@ -7,80 +7,61 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioListener.h"
-#include "engine/audio/SilentMixer.h"
 #include "engine/object/Engine.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/Analytics.h"
 #include "game/core/GameManager.h"
-#include "game/core/Prefs.h"
-#include "game/core/SoundBank.h"
-#include "game/scenes/GameScenes.h"
-#include "packages/analytics/AnalyticsService.h"
-#include "packages/haptics/HapticsService.h"
+#include "game/world/World.h"
+#include "packages/analytics/EventSink.h"
+#include "packages/haptics/HapticOutput.h"
 #include "tests/support/TempDir.h"
 
 namespace pm::testing {
 
-// The game's scene table on a stepped clock, with everything the menus reach: the store, the
-// application's facilities (URLs recorded, not opened), input and UI at 1920x1080, a silent mixer
-// with the listener, the sound bank, recorded haptics and analytics kept in memory.
+// The game as it starts (game/world) on a stepped clock, with everything the menus reach and the UI
+// at 1920x1080, in a data folder of its own: URLs handed to the system are recorded, not opened;
+// haptic patterns are recorded and analytics lines kept in memory.
 struct MenuWorld : ::testing::Test {
     TempDir dir;
-    StepClock clock;
-    Store store{dir.Path()};
     std::vector<std::string> opened;  // URLs handed to the system
-    Application app{Application::Options{
-        .dataFolder = dir.Path(),
-        .launcher = [this](const std::vector<std::string>& argv, std::string&) {
+    haptics::RecorderOutput* haptic = nullptr;
+    analytics::MemorySink* sink = nullptr;
+    LogCapture log;
+    game::World world{Options()};
+    Engine& engine = world.GetEngine();
+    StepClock& clock = *world.SteppedClock();
+    Store& store = world.GetStore();
+    Application& app = world.GetApplication();
+    ui::UiSystem& ui = world.GetBackends().Ui();
+    AudioListener& listener = world.GetBackends().Listener();
+
+    game::WorldOptions Options() {
+        game::WorldOptions options;
+        options.dataFolder = dir.Path();
+        options.settings = {"device.memory_mb=4096", "window.width=1920", "window.height=1080"};
+        options.launcher = [this](const std::vector<std::string>& argv, std::string&) {
             opened.push_back(argv.back());
             return true;
-        },
-        .memoryMB = 4096}};
-    Engine engine{clock, game::MakeSceneTable()};
-    Input input;
-    ui::UiSystem ui{engine, input};
-    SilentMixer mixer;
-    AudioListener listener{engine, mixer};
-    game::SoundBank bank{mixer.Format()};
-    haptics::RecorderOutput* haptic = nullptr;
-    std::unique_ptr<haptics::HapticsService> haptics;
-    analytics::MemorySink* sink = nullptr;
-    std::unique_ptr<analytics::AnalyticsService> analyticsService;
-    LogCapture log;
+        };
+        // The recorder reads the world's clock once the world stands.
+        auto recorder = std::make_unique<haptics::RecorderOutput>([this] { return world.GetClock().NowMicros(); });
+        haptic = recorder.get();
+        options.haptics = std::move(recorder);
+        auto memory = std::make_unique<analytics::MemorySink>();
+        sink = memory.get();
+        options.analytics = std::move(memory);
+        return options;
+    }
 
     MenuWorld() {
-        engine.Provide<Store>(&store);
-        engine.Provide<Application>(&app);
-        engine.Provide<game::SoundBank>(&bank);
-        game::BindPrefs(&store);
-        engine.AddSystem(FramePhase::Commit, [this] { store.CommitFrame(); });
-        auto out = std::make_unique<haptics::RecorderOutput>([this] { return clock.NowMicros(); });
-        haptic = out.get();
-        haptics = std::make_unique<haptics::HapticsService>([this] { return clock.NowMicros(); }, std::move(out));
-        engine.Provide<haptics::HapticsService>(haptics.get());
-        auto ownedSink = std::make_unique<analytics::MemorySink>();
-        sink = ownedSink.get();
-        analyticsService = std::make_unique<analytics::AnalyticsService>(
-            analytics::AnalyticsOptions{.clockMicros = [this] { return clock.NowMicros(); },
-                                        .newSessionId = [] { return std::string("menu-test"); }},
-            std::move(ownedSink));
-        analyticsService->Initialize();  // the main menu starts the session; every scene may be first here
-        game::Analytics::Bind(analyticsService.get());
         auto& gm = game::GameManager::Instance();
         gm.isVibrate = gm.isSound = gm.isMusic = true;
         gm.Mode = 1;
         gm.activeScene = 0;
         gm.isFromMenu = false;
         gm.timeCounter = 60;
-    }
-    ~MenuWorld() override {
-        engine.Shutdown();
-        game::Analytics::Bind(nullptr);
-        game::BindPrefs(nullptr);
     }
 
     void Load(const std::string& scene) { ASSERT_TRUE(engine.LoadSceneNow(scene)) << scene; }

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/OpenMixer.h"
 #include "engine/net/WebRequests.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
@@ -19,14 +20,21 @@ class Engine;
 class Settings;
 }  // namespace pm
 
-namespace pm::app {
+namespace pm::game {
 
-// How the game meets the machine: window and input, rendering, audio and the web. Play opens a real
-// window; a headless run opens an offscreen GL context on the software renderer only when its first
-// screenshot asks (or, with render.headless = none, never).
+// How the game meets the screen.
+enum class Screen {
+    Window,     // a window on the display, drawn every frame (play)
+    Headless,   // no window: frames draw nothing, and the first screenshot opens an offscreen GL context on
+                // the software renderer (never, with render.headless = none)
+    Offscreen,  // no window: an offscreen GL context on the software renderer from the start, every frame
+                // drawn (benchmarks, pixel tests)
+    None,       // no GL at all: the null renderer
+};
+
 struct BackendChoice {
-    bool headless = false;
-    bool render = true;  // false: the null renderer (nothing drawn, no GL)
+    Screen screen = Screen::None;
+    MixerChoice sound = MixerChoice::Silent;
 };
 
 // Every backend the engine's services stand on, made in dependency order and provided to the
@@ -44,6 +52,8 @@ public:
     ui::UiSystem& Ui() const { return *ui_; }
     Input& GetInput() const { return *input_; }
     WebRequests& Web() const { return *web_; }
+    AudioListener& Listener() const { return *listener_; }
+    SoundBank& Sounds() const { return *sounds_; }
 
     // Handles window events (play only). False once the window asked to quit.
     bool PumpEvents();
@@ -57,7 +67,7 @@ public:
 private:
     void OpenWindow(bool headless);
 
-    BackendChoice choice_;
+    Screen screen_;
     glm::ivec2 offscreenSize_{1280, 720};
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderDevice> device_;
@@ -68,7 +78,7 @@ private:
     std::unique_ptr<ui::UiRenderOverlay> uiOverlay_;
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<AudioListener> listener_;
-    std::unique_ptr<game::SoundBank> sounds_;
+    std::unique_ptr<SoundBank> sounds_;
     std::unique_ptr<WebRequests> web_;
     Engine& engine_;
     int sdlInputListener_ = 0;
@@ -76,4 +86,4 @@ private:
     uint64_t screenSystem_ = 0;
 };
 
-}  // namespace pm::app
+}  // namespace pm::game

@@ -1,24 +1,24 @@
-#include "app/Backends.h"
+#include "game/world/Backends.h"
 
-#include "engine/audio/OpenMixer.h"
 #include "engine/object/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 
-namespace pm::app {
+namespace pm::game {
 Backends::Backends(Engine& engine, Application& application, const Settings& settings, BackendChoice choice)
-    : choice_(choice), engine_(engine) {
+    : screen_(choice.screen), engine_(engine) {
+    if (screen_ == Screen::Headless && settings.GetString("render.headless") == "none") screen_ = Screen::None;
     offscreenSize_ = {static_cast<int>(settings.GetInt("window.width")), static_cast<int>(settings.GetInt("window.height"))};
-    if (!choice.headless) OpenWindow(false);
-    // Offscreen runs draw into the render system's own frame, when asked; only a real window is shown.
-    render_ = std::make_unique<RenderSystem>(engine, device_.get(), choice.headless ? nullptr : window_.get());
-    render_->SetDrawOnDemand(choice.headless);
-    render_->SetScreenSize(window_ ? window_->DrawableSize() : offscreenSize_);
+    if (screen_ == Screen::Window || screen_ == Screen::Offscreen) OpenWindow(screen_ == Screen::Offscreen);
+    // Offscreen runs draw into the render system's own frame; only a real window is shown.
+    render_ = std::make_unique<RenderSystem>(engine, device_.get(), screen_ == Screen::Window ? window_.get() : nullptr);
+    render_->SetDrawOnDemand(screen_ == Screen::Headless || screen_ == Screen::None);
+    render_->SetScreenSize(screen_ == Screen::Window ? window_->DrawableSize() : offscreenSize_);
     render_->SetQuality(RenderQualityFor(application.QualityLevel()));
 
     input_ = std::make_unique<Input>();
-    if (window_ && !choice.headless) {
+    if (screen_ == Screen::Window) {
         sdlInput_ = std::make_unique<SdlInput>(window_->Handle());
         input_->AddSource(*sdlInput_);
         sdlInputListener_ = window_->AddEventListener([this](const SDL_Event& event) { sdlInput_->Feed(event); });
@@ -28,14 +28,14 @@ Backends::Backends(Engine& engine, Application& application, const Settings& set
     uiOverlay_ = std::make_unique<ui::UiRenderOverlay>(*ui_, *render_);
     // The UI follows the window's size (a resize, a turn to fullscreen) from the next frame on.
     screenSystem_ = engine.AddSystem(FramePhase::BeginFrame, [this] {
-        if (window_) render_->SetScreenSize(window_->DrawableSize());
+        if (screen_ == Screen::Window) render_->SetScreenSize(window_->DrawableSize());
         ui_->SetScreenSize(render_->ScreenSize());
     });
 
-    mixer_ = OpenMixer(choice.headless ? MixerChoice::HeadlessDevice : MixerChoice::Device);
+    mixer_ = OpenMixer(choice.sound);
     listener_ = std::make_unique<AudioListener>(engine, *mixer_);
-    sounds_ = std::make_unique<game::SoundBank>(mixer_->Format());
-    engine.Provide<game::SoundBank>(sounds_.get());
+    sounds_ = std::make_unique<SoundBank>(mixer_->Format());
+    engine.Provide<SoundBank>(sounds_.get());
 
     web_ = std::make_unique<WebRequests>(
         [&application] { return application.InternetReachability(); });
@@ -54,7 +54,7 @@ void Backends::OpenWindow(bool headless) {
 }
 
 std::shared_ptr<Texture> Backends::CaptureScreen() {
-    if (!device_ && choice_.headless && choice_.render) {
+    if (!device_ && screen_ == Screen::Headless) {
         try {
             OpenWindow(true);
             render_->AttachDevice(device_.get());
@@ -74,7 +74,7 @@ Backends::~Backends() {
     engine_.RemoveSystem(webSystem_);
     engine_.RemoveSystem(screenSystem_);
     engine_.Provide<WebRequests>(nullptr);
-    engine_.Provide<game::SoundBank>(nullptr);
+    engine_.Provide<SoundBank>(nullptr);
     if (window_ && sdlInputListener_) window_->RemoveEventListener(sdlInputListener_);
 }
 
@@ -89,4 +89,4 @@ void Backends::SetApplicationPaused(bool paused) {
     listener_->SetSuspended(paused);
 }
 
-}  // namespace pm::app
+}  // namespace pm::game

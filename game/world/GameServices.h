@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "packages/ads/AdPresenter.h"
+#include "packages/analytics/EventSink.h"
 #include "packages/haptics/HapticOutput.h"
 
 namespace pm {
@@ -26,17 +27,26 @@ void RegisterAdSettings(Settings& settings);
 // The ad simulation the settings ask for.
 ads::AdSimulation AdSimulationFrom(const Settings& settings);
 
+// Where the packages' output goes. Left empty, each goes where the game sends it.
+struct ServiceOutputs {
+    // Draws what the ad networks put on screen; null: a headless presenter keeps it, and scripted
+    // play taps its controls by name.
+    std::unique_ptr<ads::AdPresenter> presenter;
+    // Drives a gamepad's motors for the haptics; without one, patterns are named in the log.
+    haptics::GamepadRumbleOutput::RumbleFn rumble;
+    // Takes the haptic patterns instead of the gamepad (tests record them).
+    std::unique_ptr<haptics::HapticOutput> haptics;
+    // Takes the analytics lines instead of the event log file in the data folder.
+    std::unique_ptr<analytics::EventSink> analytics;
+};
+
 // The packages the game runs on (ad networks and consent, analytics, haptics), made from the settings,
 // joined to the engine's frame and offered to behaviours as engine services. Lives as long as the
 // engine runs; shut the engine down before this goes.
 class GameServices {
 public:
-    // `presenter` draws what the ad networks put on screen; without one, a headless presenter keeps
-    // it and scripted play taps its controls by name.
-    // `rumble` drives a gamepad's motors for the haptics; without one, patterns are named in the log.
     GameServices(Engine& engine, const Settings& settings, Store& store, Application& application,
-                 std::unique_ptr<ads::AdPresenter> presenter = nullptr,
-                 haptics::GamepadRumbleOutput::RumbleFn rumble = {});
+                 ServiceOutputs outputs = {});
     ~GameServices();
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;

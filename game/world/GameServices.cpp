@@ -1,4 +1,4 @@
-#include "game/scenes/GameServices.h"
+#include "game/world/GameServices.h"
 
 #include <optional>
 #include <string>
@@ -208,8 +208,8 @@ std::unique_ptr<analytics::EventSink> OpenEventLog(const Application& applicatio
 }  // namespace
 
 GameServices::GameServices(Engine& engine, const Settings& settings, Store& store, Application& application,
-                           std::unique_ptr<ads::AdPresenter> presenter, haptics::GamepadRumbleOutput::RumbleFn rumble)
-    : parts_(std::make_unique<Parts>(engine, store, std::move(presenter))) {
+                           ServiceOutputs outputs)
+    : parts_(std::make_unique<Parts>(engine, store, std::move(outputs.presenter))) {
     Parts& p = *parts_;
     if (!p.presenter) p.presenter = std::make_unique<ads::HeadlessAdPresenter>();
 
@@ -226,14 +226,15 @@ GameServices::GameServices(Engine& engine, const Settings& settings, Store& stor
                                "service will refuse it: set the hashed id of the test device",
                                testDevice));
 
+    if (!outputs.analytics) outputs.analytics = OpenEventLog(application);
     p.analytics = std::make_unique<analytics::AnalyticsService>(analytics::AnalyticsOptions{.clockMicros = realMicros},
-                                                                OpenEventLog(application));
+                                                                std::move(outputs.analytics));
     p.analytics->Initialize();
     Analytics::Bind(p.analytics.get());
 
     // A gamepad rumbles the patterns; without one (or without the host's rumble) the log names them.
-    p.haptics = std::make_unique<haptics::HapticsService>(
-        realMicros, std::make_unique<haptics::GamepadRumbleOutput>(std::move(rumble)));
+    if (!outputs.haptics) outputs.haptics = std::make_unique<haptics::GamepadRumbleOutput>(std::move(outputs.rumble));
+    p.haptics = std::make_unique<haptics::HapticsService>(realMicros, std::move(outputs.haptics));
 
     p.systems.push_back(engine.AddSystem(FramePhase::BeginFrame, [&p] {
         p.runtime->Tick();
