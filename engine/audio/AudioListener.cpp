@@ -18,7 +18,7 @@ AudioListener::AudioListener(Engine& engine, Mixer& mixer)
 
 AudioListener::~AudioListener() {
     engine_.RemoveSystem(system_);
-    if (engine_.Service<AudioListener>() == this) engine_.Provide<AudioListener>(nullptr);
+    if (engine_.FindService<AudioListener>() == this) engine_.Provide<AudioListener>(nullptr);
     for (size_t channel = 0; channel < owners_.size(); ++channel)
         if (AudioSource* source = owners_[channel]) {
             mixer_.Stop(static_cast<int>(channel));

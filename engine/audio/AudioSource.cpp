@@ -18,7 +18,7 @@ AudioSource::~AudioSource() {
 
 AudioListener* AudioSource::FindListener(const char* operation) {
     if (listener_) return listener_;
-    AudioListener* listener = GetEngine().Service<AudioListener>();
+    AudioListener* listener = GetEngine().FindService<AudioListener>();
     if (!listener)
         Log::Error(fmt::format("AudioSource on \"{}\": {} needs the audio listener; create an AudioListener for the engine first",
                                GetObject().Name(), operation));

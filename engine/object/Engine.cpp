@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+
+#include <cxxabi.h>
 
 #include <fmt/format.h>
 
@@ -15,6 +18,16 @@ void FailDereference(const char* what) {
 }
 
 Handled* LookupHandle(Engine* engine, uint32_t slot, uint32_t generation) { return engine->Lookup(slot, generation); }
+
+void Engine::FailMissingService(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::fprintf(stderr,
+                 "fatal: no %s service is provided to the engine; provide it with Engine::Provide before anything "
+                 "asks for it, or ask with FindService where it may be missing\n",
+                 status == 0 ? readable.get() : type.name());
+    std::abort();
+}
 
 std::unique_ptr<Scene> Engine::MakeScene(std::string name, int buildIndex) {
     static uint64_t lastSceneId = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -105,13 +106,27 @@ public:
     // The application is quitting: the quit hooks, every object destroyed, a last commit.
     void Shutdown();
 
-    // --- services: the engine's subsystems, reachable from any behaviour ---
+    // --- services: the subsystems behaviours reach by type (docs/engine.md, "Services") ---
+    // Offers `service` as the one T; null withdraws it. The service must outlive every frame and
+    // every call that asks for it.
     template <class T>
     void Provide(T* service) {
-        services_[std::type_index(typeid(T))] = service;
+        if (service)
+            services_[std::type_index(typeid(T))] = service;
+        else
+            services_.erase(std::type_index(typeid(T)));
     }
+    // The T provided, never null: asking for one nobody provided is a wiring mistake, and the
+    // process stops with a message naming T.
     template <class T>
     T* Service() const {
+        T* found = FindService<T>();
+        if (!found) FailMissingService(typeid(T));
+        return found;
+    }
+    // The T provided, or null, for callers that go on without it (a camera with no renderer).
+    template <class T>
+    T* FindService() const {
         auto it = services_.find(std::type_index(typeid(T)));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
@@ -159,6 +174,7 @@ private:
     static Watch WatchOf(const Handled& h) { return {h.slot_, h.generation_}; }
     bool StillThere(Watch w) const { return Lookup(w.slot, w.generation) != nullptr; }
 
+    [[noreturn]] static void FailMissingService(const std::type_info& type);
     static std::unique_ptr<Scene> MakeScene(std::string name, int buildIndex);
     // The first live object, in hierarchy order, that `matches`.
     Object* FindFirst(const std::function<bool(const Object&)>& matches) const;

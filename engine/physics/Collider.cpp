@@ -18,7 +18,7 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnabled() {
-    auto* physics = GetEngine().Service<PhysicsSystem>();
+    auto* physics = GetEngine().FindService<PhysicsSystem>();
     if (!physics) {
         Log::Error(fmt::format("Collider on \"{}\" is not simulated: the engine has no physics system.", GetObject().Name()));
         return;

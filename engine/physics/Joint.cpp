@@ -15,7 +15,7 @@ Joint::~Joint() {
 }
 
 void Joint::OnEnabled() {
-    auto* physics = GetEngine().Service<PhysicsSystem>();
+    auto* physics = GetEngine().FindService<PhysicsSystem>();
     if (!physics) {
         Log::Error(fmt::format("Joint on \"{}\" is not simulated: the engine has no physics system.", GetObject().Name()));
         return;

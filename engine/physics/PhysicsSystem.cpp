@@ -15,7 +15,7 @@ PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {
     beforeRender_ = engine_.AddSystem(FramePhase::BeforeRender, [this] {
         const float fraction = engine_.GetTime().FixedStepFraction();
         for (auto& [id, world] : worlds_) world->ShowInterpolatedPoses(fraction);
-        if (auto* render = engine_.Service<RenderSystem>(); render && (debugDraw_ || debugLinesShown_)) {
+        if (auto* render = engine_.FindService<RenderSystem>(); render && (debugDraw_ || debugLinesShown_)) {
             render->DebugLines().Clear();
             if (debugDraw_)
                 for (auto& [id, world] : worlds_)
@@ -32,7 +32,7 @@ PhysicsSystem::~PhysicsSystem() {
     engine_.RemoveSystem(stepSystem_);
     engine_.RemoveSystem(beforeRender_);
     engine_.RemoveSystem(afterRender_);
-    if (engine_.Service<PhysicsSystem>() == this) engine_.Provide<PhysicsSystem>(nullptr);
+    if (engine_.FindService<PhysicsSystem>() == this) engine_.Provide<PhysicsSystem>(nullptr);
 }
 
 PhysicsWorld& PhysicsSystem::WorldOfScene(const Scene& scene) {

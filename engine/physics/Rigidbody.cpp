@@ -20,7 +20,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnabled() {
-    auto* physics = GetEngine().Service<PhysicsSystem>();
+    auto* physics = GetEngine().FindService<PhysicsSystem>();
     if (!physics) {
         Log::Error(fmt::format("Rigidbody on \"{}\" is not simulated: the engine has no physics system.", GetObject().Name()));
         return;

@@ -15,7 +15,7 @@ namespace pm {
 
 glm::ivec2 Camera::TargetSize() const {
     if (targetTexture) return {targetTexture->Width(), targetTexture->Height()};
-    if (const auto* s = GetEngine().Service<RenderSystem>()) return s->ScreenSize();
+    if (const auto* s = GetEngine().FindService<RenderSystem>()) return s->ScreenSize();
     return {1280, 720};
 }
 
@@ -79,7 +79,7 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
 }
 
 void Camera::Render() {
-    if (auto* s = GetEngine().Service<RenderSystem>()) s->RenderCamera(*this);
+    if (auto* s = GetEngine().FindService<RenderSystem>()) s->RenderCamera(*this);
 }
 
 Camera* Camera::Main(const Engine& engine) {
@@ -90,7 +90,7 @@ Camera* Camera::Main(const Engine& engine) {
 }
 
 void Camera::OnEnabled() {
-    system_ = GetEngine().Service<RenderSystem>();
+    system_ = GetEngine().FindService<RenderSystem>();
     if (system_) system_->Add(this);
 }
 

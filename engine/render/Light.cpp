@@ -6,7 +6,7 @@
 namespace pm {
 
 void DirectionalLight::OnEnabled() {
-    system_ = GetEngine().Service<RenderSystem>();
+    system_ = GetEngine().FindService<RenderSystem>();
     if (system_) system_->Add(this);
 }
 

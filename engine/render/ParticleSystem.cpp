@@ -81,7 +81,7 @@ glm::vec4 ParticleSystem::ColorAt(const Particle& p) const {
 }
 
 void ParticleSystem::OnEnabled() {
-    system_ = GetEngine().Service<RenderSystem>();
+    system_ = GetEngine().FindService<RenderSystem>();
     if (system_) system_->Add(this);
     if (playOnEnable) Play();
 }

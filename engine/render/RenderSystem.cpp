@@ -89,7 +89,7 @@ RenderSystem::RenderSystem(Engine& engine, RenderDevice* device, Window* window)
 
 RenderSystem::~RenderSystem() {
     engine_.RemoveSystem(systemId_);
-    if (engine_.Service<RenderSystem>() == this) engine_.Provide<RenderSystem>(nullptr);
+    if (engine_.FindService<RenderSystem>() == this) engine_.Provide<RenderSystem>(nullptr);
 }
 
 void RenderSystem::SetQuality(const RenderQuality& q) {

@@ -37,7 +37,7 @@ Material& Renderer::GetMaterial() {
 }
 
 void Renderer::OnEnabled() {
-    system_ = GetEngine().Service<RenderSystem>();
+    system_ = GetEngine().FindService<RenderSystem>();
     if (system_) system_->Add(this);
 }
 

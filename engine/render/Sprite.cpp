@@ -41,7 +41,7 @@ std::array<glm::vec3, 4> SpriteRenderer::WorldCorners() const {
 }
 
 void SpriteRenderer::OnEnabled() {
-    system_ = GetEngine().Service<RenderSystem>();
+    system_ = GetEngine().FindService<RenderSystem>();
     if (system_) system_->Add(this);
 }
 

@@ -9,7 +9,7 @@
 namespace pm::ui {
 
 glm::vec2 Canvas::ScreenSize() const {
-    const UiSystem* ui = GetEngine().Service<UiSystem>();
+    const UiSystem* ui = GetEngine().FindService<UiSystem>();
     return ui ? glm::vec2(ui->ScreenSize()) : kReferenceResolution;
 }
 

@@ -59,7 +59,7 @@ UiSystem::UiSystem(Engine& engine, Input& input) : engine_(engine), input_(input
 UiSystem::~UiSystem() {
     engine_.RemoveSystem(inputSystem_);
     input_.RemoveSource(injected_);
-    if (engine_.Service<UiSystem>() == this) engine_.Provide<UiSystem>(nullptr);
+    if (engine_.FindService<UiSystem>() == this) engine_.Provide<UiSystem>(nullptr);
 }
 
 void UiSystem::SetScreenSize(glm::ivec2 size) { screen_ = glm::max(size, glm::ivec2(1)); }

@@ -43,7 +43,7 @@ std::shared_ptr<Material> Lit(glm::vec4 color, std::shared_ptr<Texture> texture 
 }  // namespace
 
 void BuildRenderDemo(Engine& engine) {
-    if (auto* render = engine.Service<RenderSystem>()) {
+    if (auto* render = engine.FindService<RenderSystem>()) {
         RenderSettings& s = render->Settings();
         s.skybox = MakeGradientSky({0.22f, 0.45f, 0.85f, 1}, {0.78f, 0.84f, 0.9f, 1}, {0.45f, 0.42f, 0.38f, 1});
         s.ambientLight = {0.42f, 0.45f, 0.52f};

@@ -1,7 +1,6 @@
 #include "game/scenes/BootScene.h"
 
 #include "engine/object/Engine.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 #include "game/ads/ConsentController.h"
 #include "game/ads/MobAdsNetwork.h"
@@ -47,10 +46,7 @@ void BuildBoot(Engine& engine) {
     auto& consent = ads.AddComponent<ConsentController>();
     auto& network = ads.AddComponent<MobAdsNetwork>();
     network.consentController = &consent;
-    if (const Settings* settings = engine.Service<Settings>())
-        ApplyAdSettings(network, *settings);
-    else
-        Log::Error("Boot: the engine provides no Settings; the ad orchestrator keeps its built-in ids");
+    ApplyAdSettings(network, *engine.Service<Settings>());
 
     engine.CreateObject("QualitySetting").AddComponent<QualitySetting>();
     BuildBootScreen(engine);

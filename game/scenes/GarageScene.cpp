@@ -152,7 +152,7 @@ Object& BuildStand(Engine& engine, BikeSelection& garage) {
 }
 
 void BuildCameraAndLights(Engine& engine) {
-    if (auto* render = engine.Service<RenderSystem>()) {
+    if (auto* render = engine.FindService<RenderSystem>()) {
         RenderSettings& s = render->Settings();
         s.ambientLight = {0.46f, 0.45f, 0.5f};
         s.fog = false;

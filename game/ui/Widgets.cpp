@@ -56,7 +56,7 @@ std::shared_ptr<const ui::Bitmap> HillsBitmap(float seed, float height) {
 }  // namespace
 
 std::shared_ptr<ui::Font> GameFont(Engine& engine) {
-    if (auto* ui = engine.Service<ui::UiSystem>()) return ui->Fonts().Get(ui::kDefaultFontPath);
+    if (auto* ui = engine.FindService<ui::UiSystem>()) return ui->Fonts().Get(ui::kDefaultFontPath);
     static ui::FontLibrary own;
     return own.Get(ui::kDefaultFontPath);
 }
