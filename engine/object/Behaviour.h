@@ -38,6 +38,13 @@ public:
     void CancelInvokes();
     bool IsInvoking() const;
 
+    // `callback`, doing nothing once this behaviour is destroyed: hand this to whatever calls back
+    // later (BindToLife in Handle.h).
+    template <class F>
+    auto Bound(F callback) {
+        return BindToLife(Ref<Behaviour>(this), std::move(callback));
+    }
+
 protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}

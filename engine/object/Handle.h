@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <type_traits>
+#include <utility>
 
 namespace pm {
 
@@ -82,6 +83,17 @@ T* Ref<T>::Get() const {
     Handled* h = LookupHandle(engine_, slot_, generation_);
     if (!h || h->IsMarkedForDestruction()) return nullptr;
     return static_cast<T*>(h);
+}
+
+// The one way a callback that others hold (an ad network, a button, a service) learns that its
+// owner died: wrapped with the owner's handle, it does nothing once the owner is destroyed or marked
+// for destruction. Behaviours use Behaviour::Bound; an owner that is no component binds to an object
+// it owns and destroys with itself. The engine must outlive the calls.
+template <class T, class F>
+auto BindToLife(Ref<T> owner, F callback) {
+    return [owner, callback = std::move(callback)](auto&&... args) mutable {
+        if (owner) callback(std::forward<decltype(args)>(args)...);
+    };
 }
 
 }  // namespace pm
