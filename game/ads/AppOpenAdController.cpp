@@ -8,28 +8,15 @@
 namespace pm::game {
 
 void AppOpenAdController::OnSceneStart() {
-    auto* primary = GetEngine().Service<ads::PrimaryAds>();
-    if (!primary) {
-        Log::Error("AppOpenAdController: the primary ad network is not provided by GameServices; no app open ad");
-        return;
-    }
-    std::weak_ptr<int> alive = alive_;
-    primary->Initialize([this, alive](const ads::InitializationStatus&) {
-        if (!alive.expired()) LoadAppOpenAd();
-    });
+    GetEngine().Service<ads::PrimaryAds>()->Initialize(Bound([this](const ads::InitializationStatus&) { LoadAppOpenAd(); }));
 }
 
-void AppOpenAdController::OnDestroyed() { alive_.reset(); }
-
 void AppOpenAdController::LoadAppOpenAd() {
-    auto* primary = GetEngine().Service<ads::PrimaryAds>();
-    if (!primary) return;
     if (appOpenAd) appOpenAd->Destroy();
     appOpenAd.reset();
-    std::weak_ptr<int> alive = alive_;
-    RequestAppOpenAd(*primary, _adUnitId, alive_, [this, alive](std::shared_ptr<ads::AppOpenAd> ad) {
+    RequestAppOpenAd(*this, *GetEngine().Service<ads::PrimaryAds>(), _adUnitId, [this](std::shared_ptr<ads::AppOpenAd> ad) {
         appOpenAd = ad;
-        RegisterAppOpenHandlers(*ad, alive, nullptr, [this] { LoadAppOpenAd(); });
+        RegisterAppOpenHandlers(*this, *ad, {.closed = [this] { LoadAppOpenAd(); }});
     });
 }
 

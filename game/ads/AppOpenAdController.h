@@ -23,10 +23,6 @@ public:
 
 protected:
     void OnSceneStart() override;
-    void OnDestroyed() override;
-
-private:
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace pm::game

@@ -5,10 +5,6 @@
 
 #include "engine/object/Behaviour.h"
 
-namespace pm::ads {
-class ConsentService;
-}
-
 namespace pm::game {
 
 // Gathers the player's consent to personalised ads through the primary network's consent service:
@@ -21,9 +17,6 @@ public:
     // Runs `done` exactly once: with the error's message when the update or the form failed, else
     // with nothing.
     void GatherConsent(std::function<void(std::optional<std::string> error)> done);
-
-private:
-    ads::ConsentService* Service() const;
 };
 
 }  // namespace pm::game

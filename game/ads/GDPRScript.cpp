@@ -6,55 +6,42 @@
 
 namespace pm::game {
 
+// The service raises its answers itself, so it is there when they come.
+
 void GDPRScript::OnSceneStart() {
-    auto* found = GetEngine().Service<ads::ConsentService>();
-    if (!found) {
-        Log::Error("GDPRScript: no consent service is running; GameServices provides it");
-        return;
-    }
-    std::weak_ptr<ads::ConsentService> weak = found->shared_from_this();
+    ads::ConsentService* service = GetEngine().Service<ads::ConsentService>();
     ads::ConsentRequestParameters parameters;
     parameters.tagForUnderAgeOfConsent = false;
     parameters.debugSettings.geography = ads::DebugGeography::Eea;
     parameters.debugSettings.testDeviceHashedIds = {testDeviceHashedId};
-    std::weak_ptr<int> alive = alive_;
-    found->RequestConsentInfoUpdate(parameters, [this, alive, weak](std::optional<ads::FormError> error) {
-        if (alive.expired()) return;
+    service->RequestConsentInfoUpdate(parameters, Bound([this, service](std::optional<ads::FormError> error) {
         if (error) {
             Log::Error("GDPRScript: the consent information update failed: " + error->message);
             return;
         }
-        auto service = weak.lock();
-        if (service && service->IsConsentFormAvailable()) LoadForm(weak);
-    });
+        if (service->IsConsentFormAvailable()) LoadForm();
+    }));
 }
 
-void GDPRScript::OnDestroyed() { alive_.reset(); }
-
-void GDPRScript::LoadForm(std::weak_ptr<ads::ConsentService> weak) {
-    auto service = weak.lock();
-    if (!service) return;
-    std::weak_ptr<int> alive = alive_;
-    service->LoadConsentForm([this, alive, weak](std::shared_ptr<ads::ConsentForm> form,
-                                                 std::optional<ads::FormError> error) {
-        if (alive.expired()) return;
-        if (error) {
-            Log::Error("GDPRScript: the consent form did not load: " + error->message);
-            return;
-        }
-        _consentForm = form;
-        auto service = weak.lock();
-        if (!service || service->Status() != ads::ConsentStatus::Required) return;
-        // Once answered, a fresh form is loaded and held; it shows only while consent is still required.
-        form->Show([this, alive, weak](std::optional<ads::FormError> dismissError) {
-            if (alive.expired()) return;
-            if (dismissError) {
-                Log::Error("GDPRScript: the consent form failed: " + dismissError->message);
+void GDPRScript::LoadForm() {
+    ads::ConsentService* service = GetEngine().Service<ads::ConsentService>();
+    service->LoadConsentForm(
+        Bound([this, service](std::shared_ptr<ads::ConsentForm> form, std::optional<ads::FormError> error) {
+            if (error) {
+                Log::Error("GDPRScript: the consent form did not load: " + error->message);
                 return;
             }
-            LoadForm(weak);
-        });
-    });
+            _consentForm = form;
+            if (service->Status() != ads::ConsentStatus::Required) return;
+            // Once answered, a fresh form is loaded and held; it shows only while consent is still required.
+            form->Show(Bound([this](std::optional<ads::FormError> dismissError) {
+                if (dismissError) {
+                    Log::Error("GDPRScript: the consent form failed: " + dismissError->message);
+                    return;
+                }
+                LoadForm();
+            }));
+        }));
 }
 
 }  // namespace pm::game

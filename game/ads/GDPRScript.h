@@ -6,8 +6,7 @@
 
 namespace pm::ads {
 class ConsentForm;
-class ConsentService;
-}  // namespace pm::ads
+}
 
 namespace pm::game {
 
@@ -22,11 +21,9 @@ public:
 
 protected:
     void OnSceneStart() override;
-    void OnDestroyed() override;
 
 private:
-    void LoadForm(std::weak_ptr<ads::ConsentService> service);
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    void LoadForm();
 };
 
 }  // namespace pm::game

@@ -41,8 +41,6 @@ MobAdsNetwork::~MobAdsNetwork() {
     if (instance == this) instance = nullptr;
 }
 
-bool MobAdsNetwork::Networks() { return primary_ != nullptr && secondary_ != nullptr; }
-
 void MobAdsNetwork::OnCreated() {
     GetEngine().KeepAcrossLoads(GetObject());
     if (instance != nullptr && instance != this) {
@@ -52,13 +50,9 @@ void MobAdsNetwork::OnCreated() {
     instance = this;
     primary_ = GetEngine().Service<ads::PrimaryAds>();
     secondary_ = GetEngine().Service<ads::SecondaryAds>();
-    if (!Networks())
-        Log::Error("MobAdsNetwork: the ad networks are not provided by GameServices; no ad will be shown and the "
-                   "main menu opens without ads");
 }
 
 void MobAdsNetwork::OnDestroyed() {
-    alive_.reset();
     if (secondary_) secondary_->DetachListener(this);
     if (instance == this) instance = nullptr;
 }
@@ -70,10 +64,8 @@ void MobAdsNetwork::OnSceneStart() {
         return;
     }
     if (consentController->CanRequestAds()) InitializeAds();
-    std::weak_ptr<int> alive = alive_;
-    consentController->GatherConsent([this, alive](std::optional<std::string> error) {
-        if (!alive.expired()) OnConsentGathered(std::move(error));
-    });
+    consentController->GatherConsent(
+        Bound([this](std::optional<std::string> error) { OnConsentGathered(std::move(error)); }));
 }
 
 void MobAdsNetwork::OnConsentGathered(std::optional<std::string> error) {
@@ -99,16 +91,9 @@ void MobAdsNetwork::InitializeAds() {
     // one initialisation, one boot routine, one load of the main menu.
     if (adsInitStarted_) return;
     adsInitStarted_ = true;
-    if (!Networks()) {
-        StartRoutine(LoadMainMenuWithoutAds());
-        return;
-    }
     // The simulated primary network raises every event from the frame's ad tick, on the main thread.
-    std::weak_ptr<int> alive = alive_;
-    primary_->Initialize([this, alive](const ads::InitializationStatus&) {
-        if (alive.expired()) return;
-        StartRoutine(FinishInitializationNextFrame());
-    });
+    primary_->Initialize(
+        Bound([this](const ads::InitializationStatus&) { StartRoutine(FinishInitializationNextFrame()); }));
     gameId = PlexaIdAndroid;
     if (!secondary_->IsInitialized() && secondary_->IsSupported()) secondary_->Initialize(gameId, TestMode, this);
     StartRoutine(LoadMainMenu());
@@ -159,14 +144,12 @@ void MobAdsNetwork::RequestBanner() {
     bannerView = MakeBanner(Corvane_Banner, bannerPosition, "banner");
     if (!bannerView) return;
     ads::BannerView* view = bannerView.get();
-    std::weak_ptr<int> alive = alive_;
-    view->onBannerAdLoaded = [this, alive, view] {
-        if (alive.expired()) return;
+    view->onBannerAdLoaded = Bound([this, view] {
         if (statusOfBanner == BannerStatus::Show)
             view->Show();
         else
             view->Hide();
-    };
+    });
     view->onBannerAdLoadFailed = [](const ads::AdError& error) {
         Log::Error("Banner failed to load an ad with error : " + ads::ToString(error));
     };
@@ -178,20 +161,17 @@ void MobAdsNetwork::RequestCustomBanner() {
     customBannerView = MakeBanner(Corvane_Custom_Banner, customBannerPosition, "custom banner");
     if (!customBannerView) return;
     ads::BannerView* view = customBannerView.get();
-    std::weak_ptr<int> alive = alive_;
-    view->onBannerAdLoaded = [this, alive, view] {
-        if (alive.expired()) return;
+    view->onBannerAdLoaded = Bound([this, view] {
         isCustomBannerLoaded = true;
         if (statusOfCustomBanner == BannerStatus::Show)
             view->Show();
         else
             view->Hide();
-    };
-    view->onBannerAdLoadFailed = [this, alive](const ads::AdError& error) {
-        if (alive.expired()) return;
+    });
+    view->onBannerAdLoadFailed = Bound([this](const ads::AdError& error) {
         isCustomBannerLoaded = false;
         Log::Error("Custom banner failed to load an ad with error : " + ads::ToString(error));
-    };
+    });
     view->LoadAd(ads::AdRequest{});
 }
 
@@ -224,14 +204,11 @@ void MobAdsNetwork::RemoveBanner() {
 // ---------------------------------------------------------------- interstitial
 
 void MobAdsNetwork::RequestInterstitial() {
-    if (!primary_) return;
     if (interstitial1) interstitial1->Destroy();
     interstitial1.reset();
-    std::weak_ptr<int> alive = alive_;
     primary_->LoadInterstitial(
         Corvane_Interstitial1, ads::AdRequest{},
-        [this, alive](std::shared_ptr<ads::InterstitialAd> ad, std::optional<ads::AdError> error) {
-            if (alive.expired()) return;
+        Bound([this](std::shared_ptr<ads::InterstitialAd> ad, std::optional<ads::AdError> error) {
             if (error || !ad) {
                 isAdRunning = false;
                 Log::Error("interstitial ad1 failed to load an ad with error : " + ErrorText(error));
@@ -239,31 +216,26 @@ void MobAdsNetwork::RequestInterstitial() {
             }
             Log::Info("Interstitial ad1 loaded with response : " + ad->ResponseInfo());
             interstitial1 = ad;
-            ad->onAdFullScreenContentClosed = [this, alive] {
-                if (alive.expired()) return;
+            ad->onAdFullScreenContentClosed = Bound([this] {
                 Log::Info("Interstitial ad1 full screen content closed.");
                 RequestInterstitial();
                 isAdRunning = false;
                 isAdClosed = true;
-            };
-        });
+            });
+        }));
 }
 
 void MobAdsNetwork::ShowInterstitial() {
-    if (!Networks()) return;
     Guarded([&] {
         if (interstitial1 && interstitial1->CanShowAd()) {
-            std::weak_ptr<int> alive = alive_;
-            interstitial1->onAdFullScreenContentOpened = [this, alive] {
-                if (alive.expired()) return;
+            interstitial1->onAdFullScreenContentOpened = Bound([this] {
                 isAdRunning = true;
                 Log::Info("Interstitial opened.");
-            };
-            interstitial1->onAdFullScreenContentFailed = [this, alive](const ads::AdError& error) {
-                if (alive.expired()) return;
+            });
+            interstitial1->onAdFullScreenContentFailed = Bound([this](const ads::AdError& error) {
                 isAdRunning = false;
                 Log::Info("Interstitial failed with error : " + ads::ToString(error));
-            };
+            });
             interstitial1->Show();
             return;
         }
@@ -280,14 +252,11 @@ void MobAdsNetwork::ShowInterstitial() {
 // ---------------------------------------------------------------- rewarded
 
 void MobAdsNetwork::RequestRewarded() {
-    if (!primary_) return;
     if (rewardedAd) rewardedAd->Destroy();
     rewardedAd.reset();
-    std::weak_ptr<int> alive = alive_;
     primary_->LoadRewarded(
         Corvane_Rewarded, ads::AdRequest{},
-        [this, alive](std::shared_ptr<ads::RewardedAd> ad, std::optional<ads::AdError> error) {
-            if (alive.expired()) return;
+        Bound([this](std::shared_ptr<ads::RewardedAd> ad, std::optional<ads::AdError> error) {
             if (error || !ad) {
                 isAdRunning = false;
                 isRewardedAdLoaded = false;
@@ -297,14 +266,13 @@ void MobAdsNetwork::RequestRewarded() {
             Log::Info("Rewarded ad loaded with response : " + ad->ResponseInfo());
             rewardedAd = ad;
             isRewardedAdLoaded = true;
-            ad->onAdFullScreenContentClosed = [this, alive] {
-                if (alive.expired()) return;
+            ad->onAdFullScreenContentClosed = Bound([this] {
                 RequestRewarded();
                 Log::Info("Rewarded ad full screen content closed.");
                 isAdRunning = false;
                 isAdClosed = true;
-            };
-        });
+            });
+        }));
 }
 
 void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail) {
@@ -313,24 +281,20 @@ void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<
     Guarded([&] {
         // A shown ad stays held until its replacement loads: it counts as none.
         if (rewardedAd && rewardedAd->CanShowAd()) {
-            std::weak_ptr<int> alive = alive_;
-            rewardedAd->onAdFullScreenContentOpened = [this, alive] {
-                if (alive.expired()) return;
+            rewardedAd->onAdFullScreenContentOpened = Bound([this] {
                 isAdRunning = true;
                 Log::Info("Rewarded opened.");
-            };
-            rewardedAd->onAdFullScreenContentFailed = [this, alive](const ads::AdError& error) {
-                if (alive.expired()) return;
+            });
+            rewardedAd->onAdFullScreenContentFailed = Bound([this](const ads::AdError& error) {
                 isAdRunning = false;
                 Log::Info("Rewarded failed  with error : " + ads::ToString(error));
-            };
-            rewardedAd->Show([this, alive](const ads::Reward&) {
-                if (alive.expired()) return;
-                if (auto success = successAction) Guarded(success);
             });
+            rewardedAd->Show(Bound([this](const ads::Reward&) {
+                if (auto success = successAction) Guarded(success);
+            }));
             return;
         }
-        if (secondary_ && secondary_->IsInitialized()) {
+        if (secondary_->IsInitialized()) {
             isAdClosed = true;
             secondary_->Show(RewardedPlacementId);
             return;
@@ -343,19 +307,18 @@ void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<
 // ---------------------------------------------------------------- app open
 
 void MobAdsNetwork::LoadAppOpenAd() {
-    if (!primary_) return;
     if (appOpenAd) appOpenAd->Destroy();
     appOpenAd.reset();
-    std::weak_ptr<int> alive = alive_;
-    RequestAppOpenAd(*primary_, CorvaneAppOpen, alive_, [this, alive](std::shared_ptr<ads::AppOpenAd> ad) {
+    RequestAppOpenAd(*this, *primary_, CorvaneAppOpen, [this](std::shared_ptr<ads::AppOpenAd> ad) {
         appOpenAd = ad;
-        RegisterAppOpenHandlers(
-            *ad, alive, [this] { isAppOpenRunning = true; },
-            [this] {
-                isAppOpenRunning = false;
-                resumeFromOwnAppOpen_ = true;
-                LoadAppOpenAd();
-            });
+        RegisterAppOpenHandlers(*this, *ad,
+                                {.opened = [this] { isAppOpenRunning = true; },
+                                 .closed =
+                                     [this] {
+                                         isAppOpenRunning = false;
+                                         resumeFromOwnAppOpen_ = true;
+                                         LoadAppOpenAd();
+                                     }});
     });
 }
 
@@ -390,12 +353,7 @@ void MobAdsNetwork::RateUs() {
                                PackageName));
         return;
     }
-    auto* app = GetEngine().Service<Application>();
-    if (!app) {
-        Log::Error("RateUs: the engine provides no Application to open the store page with");
-        return;
-    }
-    app->OpenURL("market://details?id=" + PackageName);
+    GetEngine().Service<Application>()->OpenURL("market://details?id=" + PackageName);
 }
 
 // ---------------------------------------------------------------- secondary network

@@ -101,7 +101,6 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
-    bool Networks();
     void OnConsentGathered(std::optional<std::string> error);
     Routine FinishInitializationNextFrame();
     void OnPrimaryInitialized();
@@ -120,8 +119,6 @@ private:
     bool adsInitStarted_ = false;
     // Our own app-open ad closing raises a resume of the app: that one must not show the next ad.
     bool resumeFromOwnAppOpen_ = false;
-    // Callbacks the networks hold test this before touching the orchestrator.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace pm::game

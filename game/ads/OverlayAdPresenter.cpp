@@ -113,7 +113,7 @@ struct OverlayAdPresenter::Art {
 };
 
 OverlayAdPresenter::OverlayAdPresenter(ui::UiSystem& ui)
-    : ui_(ui), art_(std::make_unique<Art>()), self_(std::make_shared<OverlayAdPresenter*>(this)) {
+    : ui_(ui), art_(std::make_unique<Art>()) {
     art_->font = ui_.Fonts().Get(ui::kDefaultFontPath);
 }
 
@@ -127,12 +127,11 @@ template <class Press>
 void OverlayAdPresenter::OnClick(Object& control, Press press) {
     auto& button = control.AddComponent<ui::Button>();
     button.targetGraphic = control.GetComponent<ui::Graphic>();
-    std::weak_ptr<OverlayAdPresenter*> self = self_;
-    button.onClick.AddListener([self, press] {
-        auto alive = self.lock();
-        if (!alive) return;
-        if (ads::AdControls* controls = (*alive)->Controls()) press(*controls);
-    });
+    // The control goes with the presenter (its destructor takes the layers down): a press after that
+    // does nothing.
+    button.onClick.AddListener(BindToLife(Ref<Object>(&control), [this, press] {
+        if (ads::AdControls* controls = Controls()) press(*controls);
+    }));
 }
 
 void OverlayAdPresenter::EnsureLayers() {

@@ -61,8 +61,6 @@ private:
 
     ui::UiSystem& ui_;
     std::unique_ptr<Art> art_;
-    // Click listeners hold this weakly: a press after the presenter is gone does nothing.
-    std::shared_ptr<OverlayAdPresenter*> self_;
     Ref<Object> bannerLayer_, fullScreen_, consentForm_;
     Ref<Object> closeButton_, countdown_;
     Ref<ui::Text> caption_, details_, countdownText_;

@@ -36,7 +36,7 @@ struct FullScreenShow {
 // on the main thread, one full-screen stage shared by the networks, and the presenter. The engine
 // calls Tick once per frame; every event of the package is raised from there, never from inside a
 // call the game made.
-class AdsRuntime final : public AdControls, public std::enable_shared_from_this<AdsRuntime> {
+class AdsRuntime final : public AdControls {
 public:
     // Throws std::invalid_argument naming the field when `settings` has a value out of range.
     // The presenter must outlive the runtime.

@@ -45,7 +45,7 @@ class ConsentService;
 
 // A loaded consent form with the buttons "Consent" and "Do not consent". It is shown once; either
 // answer is a decision and makes the status obtained. Dismissal is raised from Tick.
-class ConsentForm : public std::enable_shared_from_this<ConsentForm> {
+class ConsentForm {
 public:
     explicit ConsentForm(std::weak_ptr<ConsentService> service) : service_(std::move(service)) {}
     void Show(std::function<void(std::optional<FormError>)> onDismissed);
