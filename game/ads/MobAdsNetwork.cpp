@@ -218,6 +218,7 @@ void MobAdsNetwork::RequestInterstitial() {
             interstitial1 = ad;
             ad->onAdFullScreenContentClosed = Bound([this] {
                 Log::Info("Interstitial ad1 full screen content closed.");
+                fullScreenShown_ = false;
                 RequestInterstitial();
                 isAdRunning = false;
                 isAdClosed = true;
@@ -226,6 +227,11 @@ void MobAdsNetwork::RequestInterstitial() {
 }
 
 void MobAdsNetwork::ShowInterstitial() {
+    // A show now would take the ad on screen down unheard: no closed line, no callbacks.
+    if (fullScreenShown_) {
+        Log::Info("Interstitial not shown: another full-screen ad is on screen.");
+        return;
+    }
     Guarded([&] {
         if (interstitial1 && interstitial1->CanShowAd()) {
             interstitial1->onAdFullScreenContentOpened = Bound([this] {
@@ -233,14 +239,17 @@ void MobAdsNetwork::ShowInterstitial() {
                 Log::Info("Interstitial opened.");
             });
             interstitial1->onAdFullScreenContentFailed = Bound([this](const ads::AdError& error) {
+                fullScreenShown_ = false;
                 isAdRunning = false;
                 Log::Info("Interstitial failed with error : " + ads::ToString(error));
             });
+            fullScreenShown_ = true;
             interstitial1->Show();
             return;
         }
         if (secondary_->IsInitialized()) {
             isAdClosed = true;
+            fullScreenShown_ = true;
             secondary_->Show(InterstitialPlacementId);
         } else {
             secondary_->Load(InterstitialPlacementId);
@@ -267,6 +276,7 @@ void MobAdsNetwork::RequestRewarded() {
             rewardedAd = ad;
             isRewardedAdLoaded = true;
             ad->onAdFullScreenContentClosed = Bound([this] {
+                fullScreenShown_ = false;
                 RequestRewarded();
                 Log::Info("Rewarded ad full screen content closed.");
                 isAdRunning = false;
@@ -276,6 +286,12 @@ void MobAdsNetwork::RequestRewarded() {
 }
 
 void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail) {
+    // The ad on screen keeps its own callbacks; this request gets its answer at once.
+    if (fullScreenShown_) {
+        Log::Info("Rewarded ad not shown: another full-screen ad is on screen.");
+        if (Fail) Guarded(Fail);
+        return;
+    }
     successAction = std::move(Success);
     failAction = std::move(Fail);
     Guarded([&] {
@@ -286,9 +302,11 @@ void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<
                 Log::Info("Rewarded opened.");
             });
             rewardedAd->onAdFullScreenContentFailed = Bound([this](const ads::AdError& error) {
+                fullScreenShown_ = false;
                 isAdRunning = false;
                 Log::Info("Rewarded failed  with error : " + ads::ToString(error));
             });
+            fullScreenShown_ = true;
             rewardedAd->Show(Bound([this](const ads::Reward&) {
                 if (auto success = successAction) Guarded(success);
             }));
@@ -296,6 +314,7 @@ void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<
         }
         if (secondary_->IsInitialized()) {
             isAdClosed = true;
+            fullScreenShown_ = true;
             secondary_->Show(RewardedPlacementId);
             return;
         }
@@ -315,10 +334,12 @@ void MobAdsNetwork::LoadAppOpenAd() {
                                 {.opened = [this] { isAppOpenRunning = true; },
                                  .closed =
                                      [this] {
+                                         fullScreenShown_ = false;
                                          isAppOpenRunning = false;
                                          resumeFromOwnAppOpen_ = true;
                                          LoadAppOpenAd();
-                                     }});
+                                     },
+                                 .failed = [this] { fullScreenShown_ = false; }});
     });
 }
 
@@ -326,6 +347,7 @@ void MobAdsNetwork::ShowAppOpenAd() {
     Guarded([&] {
         if (appOpenAd && appOpenAd->CanShowAd()) {
             Log::Info("Showing app open ad.");
+            fullScreenShown_ = true;
             appOpenAd->Show();
         } else {
             Log::Info("App open ad is not ready yet.");
@@ -379,6 +401,7 @@ void MobAdsNetwork::OnShowStart(const std::string&) { Log::Info("PlexaAds OnPlex
 void MobAdsNetwork::OnShowClick(const std::string&) { Log::Info("PlexaAds OnPlexaAdsShowClick"); }
 
 void MobAdsNetwork::OnShowFailure(const std::string&, ads::SecondaryShowError, const std::string&) {
+    fullScreenShown_ = false;
     isAdRunning = false;
     Log::Info("PlexaAds OnPlexaAdsShowFailure");
 }
@@ -391,6 +414,7 @@ void MobAdsNetwork::OnShowComplete(const std::string& placementId, ads::ShowComp
             if (auto success = successAction) Guarded(success);
         secondary_->Load(RewardedPlacementId);
     }
+    fullScreenShown_ = false;
     isAdRunning = false;
     isAdClosed = true;
     Log::Info("PlexaAds OnPlexaAdsShowComplete");

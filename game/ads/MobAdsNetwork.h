@@ -119,6 +119,9 @@ private:
     bool adsInitStarted_ = false;
     // Our own app-open ad closing raises a resume of the app: that one must not show the next ad.
     bool resumeFromOwnAppOpen_ = false;
+    // A full-screen ad we showed, from its show until its own closed or failed event: while it is up,
+    // no other show is asked for.
+    bool fullScreenShown_ = false;
 };
 
 }  // namespace pm::game

@@ -177,6 +177,73 @@ TEST(MobAdsNetworkAds, TheRewardIsPaidOnlyWhenTheVideoIsWatchedToItsEnd) {
     }
 }
 
+// Ads are asked for from panels in quick succession: a request while an ad is on screen is ignored
+// with a line, and the ad on screen ends with its own closed line and callbacks.
+TEST(MobAdsNetworkAds, ARequestWhileAnAdIsOnScreenIsIgnoredAndTheAdOnScreenEndsAsItsOwn) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> settings;
+        bool firstRewarded;   // the ad on screen: a rewarded video, else an interstitial
+        bool secondRewarded;  // the request made while it shows
+        const char* network;
+        double watch;  // real seconds before "Close ad"
+        const char* closedLine;
+        const char* ignoredLine;
+    };
+    const std::vector<std::string> secondary = {"ads.sim.interstitial.fill_rate=0", "ads.sim.rewarded.fill_rate=0"};
+    const char* interstitialIgnored = "Interstitial not shown: another full-screen ad is on screen.";
+    const char* rewardedIgnored = "Rewarded ad not shown: another full-screen ad is on screen.";
+    const Case cases[] = {
+        {"interstitial, then interstitial", {}, false, false, "Primary", 5.5,
+         "Interstitial ad1 full screen content closed.", interstitialIgnored},
+        {"secondary interstitial, then interstitial", secondary, false, false, "Secondary", 5.5,
+         "PlexaAds OnPlexaAdsShowComplete", interstitialIgnored},
+        {"interstitial, then rewarded", {}, false, true, "Primary", 5.5,
+         "Interstitial ad1 full screen content closed.", rewardedIgnored},
+        {"rewarded, then interstitial", {}, true, false, "Primary", 15.5, "Rewarded ad full screen content closed.",
+         interstitialIgnored},
+        {"secondary rewarded, then rewarded", secondary, true, true, "Secondary", 15.5,
+         "PlexaAds OnPlexaAdsShowComplete", rewardedIgnored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Booted world(c.settings);
+        std::vector<std::string> heard;
+        auto show = [&](bool rewarded, const std::string& which) {
+            if (rewarded)
+                world.Ads().ShowRewardedAd([&heard, which] { heard.push_back(which + " paid"); },
+                                           [&heard, which] { heard.push_back(which + " failed"); });
+            else
+                world.Ads().ShowInterstitial();
+        };
+        show(c.firstRewarded, "first");
+        world.Frames(2);
+        const auto shownFormat = world.OnScreen();
+        ASSERT_TRUE(shownFormat.has_value());
+        show(c.secondRewarded, "second");
+        world.Run(c.watch);
+        EXPECT_EQ(world.OnScreen(), shownFormat) << "the first ad stays on screen";
+        EXPECT_EQ(world.OnScreenNetwork(), c.network);
+        EXPECT_EQ(world.Count(c.ignoredLine), 1u);
+        ASSERT_TRUE(world.Tap("Close ad"));
+        world.Run(1);
+        EXPECT_EQ(world.OnScreen(), std::nullopt);
+        EXPECT_EQ(world.Count(c.closedLine), 1u);
+        EXPECT_FALSE(world.Ads().isAdRunning);
+        std::vector<std::string> expected;
+        if (c.secondRewarded) expected.push_back("second failed");
+        if (c.firstRewarded) expected.push_back("first paid");
+        EXPECT_EQ(heard, expected);
+        for (const char* failure : {"PlexaAds OnPlexaAdsShowFailure", "Interstitial failed with error : ",
+                                     "Rewarded failed  with error : "})
+            for (const auto& line : world.capture.Lines()) EXPECT_EQ(line.text.find(failure), std::string::npos) << line.text;
+        // Once it is gone, the next request shows.
+        world.Ads().ShowInterstitial();
+        world.Frames(2);
+        EXPECT_NE(world.OnScreen(), std::nullopt);
+    }
+}
+
 TEST(MobAdsNetworkAds, ABannerThatLoadsAfterHideBannerStaysHiddenUntilShown) {
     AdsWorld world({{"consent.region=other", "ads.sim.banner.latency_s=2"}});
     world.Boot();
