@@ -2,7 +2,9 @@
 
 #include "engine/object/Engine.h"
 #include "engine/platform/Settings.h"
+#include "game/ads/AppOpenAdController.h"
 #include "game/ads/ConsentController.h"
+#include "game/ads/GDPRScript.h"
 #include "game/ads/MobAdsNetwork.h"
 #include "game/core/QualitySetting.h"
 #include "game/ui/Widgets.h"
@@ -24,6 +26,14 @@ void ApplyAdSettings(MobAdsNetwork& network, const Settings& settings) {
     network.Corvane_Rewarded = settings.GetString("ads.primary.rewarded_unit");
     network.CorvaneAppOpen = settings.GetString("ads.primary.app_open_unit");
     network.AppOpenRequired = settings.GetBool("ads.app_open_on_resume");
+}
+
+void ApplyAdSettings(AppOpenAdController& controller, const Settings& settings) {
+    controller._adUnitId = settings.GetString("ads.primary.app_open_controller_unit");
+}
+
+void ApplyAdSettings(GDPRScript& consent, const Settings& settings) {
+    consent.testDeviceHashedId = settings.GetString("consent.test_device_id");
 }
 
 namespace {

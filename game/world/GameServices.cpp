@@ -126,7 +126,8 @@ void RegisterAdSettings(Settings& settings) {
     settings.Register(K::String("ads.primary.app_open_unit", "ca-app-pub-3940256099942544/3419835294", {},
                                 "Primary network ad unit of the app-open ad shown at start and on return."));
     settings.Register(K::String("ads.primary.app_open_controller_unit", "ca-app-pub-3940256099942544/9257395921", {},
-                                "Ad unit of the stand-alone app-open ad controller."));
+                                "Ad unit the stand-alone app-open ad controller loads (AppOpenAdController), where a "
+                                "scene places one."));
     settings.Register(K::String("ads.banner.type", "banner", {"banner", "smart_banner"},
                                 "Banner size: banner (320x50) or smart_banner (adaptive, full width)."));
     settings.Register(K::Int("ads.banner.position", 0, 0, 6,
@@ -137,7 +138,8 @@ void RegisterAdSettings(Settings& settings) {
     settings.Register(K::String("consent.region", "eea", {"eea", "other"},
                                 "Where the player is: eea (consent is asked) or other (no consent form)."));
     settings.Register(K::String("consent.test_device_id", sim.deviceHashedId, {},
-                                "Hashed test-device id (32 upper-case hex digits) the stand-alone consent flow lists."));
+                                "Hashed test-device id (32 upper-case hex digits) the stand-alone consent flow "
+                                "(GDPRScript) lists in its debug settings, where a scene places one."));
     settings.Register(K::Float("consent.latency_s", sim.consentLatencyS, 0.0, 600.0,
                                "Real seconds the consent service takes to answer."));
     settings.Register(K::String("consent.update_error", "", {},
