@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/object/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
@@ -14,6 +16,7 @@
 #include "game/ads/MobAdsNetwork.h"
 #include "game/world/World.h"
 #include "packages/ads/AdPresenter.h"
+#include "packages/analytics/EventSink.h"
 #include "tests/support/TempDir.h"
 
 namespace pm::game::testing {
@@ -50,12 +53,33 @@ struct AdsWorld {
             launched.push_back(argv);
             return true;
         };
+        auto sink = std::make_unique<analytics::MemorySink>();
+        analytics = sink.get();
+        out.analytics = std::move(sink);
         return out;
     }
 
     void Boot() { world.LoadBootScene(); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame();
+        for (int i = 0; i < n; ++i) {
+            world.Frame();
+            lineTimes.resize(capture.Lines().size(), engine.GetTime().RealTime());
+        }
+    }
+    void ClearLog() {
+        capture.Clear();
+        lineTimes.clear();
+    }
+    // The real time of the frame in which `line` was first written (since ClearLog); -1 when it was not.
+    double SeenAt(std::string_view line) const {
+        for (size_t i = 0; i < capture.Lines().size() && i < lineTimes.size(); ++i)
+            if (capture.Lines()[i].text == line) return lineTimes[i];
+        return -1;
+    }
+    // How often `line` went to the sink `level`.
+    size_t CountIn(LogLevel level, std::string_view line) const {
+        return static_cast<size_t>(std::count_if(capture.Lines().begin(), capture.Lines().end(),
+                                                 [&](const LogCapture::Line& l) { return l.level == level && l.text == line; }));
     }
     // Runs frames until `seconds` of real time have passed since the first frame.
     void RunUntil(double seconds) {
@@ -82,6 +106,7 @@ struct AdsWorld {
     LogCapture capture;
     pm::testing::TempDir folder;
     std::vector<std::vector<std::string>> launched;
+    analytics::MemorySink* analytics = nullptr;  // the lines the analytics service wrote
     World world;
     Settings& settings;
     Store& store;
@@ -89,6 +114,22 @@ struct AdsWorld {
     Engine& engine;
     GameServices& services;
     std::vector<double> menuLoadsAt;  // real seconds at each load of the main menu
+    std::vector<double> lineTimes;    // real seconds of the frame each captured line came in
+};
+
+// A booted game outside the consent region, past its boot app-open ad, with the ads loaded.
+struct Booted : AdsWorld {
+    explicit Booted(std::vector<std::string> settings) : AdsWorld({Merge(std::move(settings))}) {
+        Boot();
+        RunUntil(6);
+        if (OnScreen()) EXPECT_TRUE(Tap("Close ad"));
+        Run(1);
+        ClearLog();
+    }
+    static std::vector<std::string> Merge(std::vector<std::string> settings) {
+        settings.push_back("consent.region=other");
+        return settings;
+    }
 };
 
 }  // namespace pm::game::testing

@@ -9,6 +9,7 @@ namespace pm::game {
 namespace {
 
 using testing::AdsWorld;
+using testing::Booted;
 constexpr double kFrame = 1.0 / 60;
 
 void SeedObtained(Store& store) { store.SetInt(ads::ConsentService::kStatusKey, 3); }
@@ -88,21 +89,6 @@ TEST(MobAdsNetworkBoot, ASecondOrchestratorDestroysItselfAndTheFirstStaysTheInst
     world.RunUntil(10);
     EXPECT_EQ(world.menuLoadsAt.size(), 1u);
 }
-
-// A booted game outside the consent region, past its boot app-open ad, with the ads loaded.
-struct Booted : AdsWorld {
-    explicit Booted(std::vector<std::string> settings) : AdsWorld({Merge(std::move(settings))}) {
-        Boot();
-        RunUntil(6);
-        if (OnScreen()) EXPECT_TRUE(Tap("Close ad"));
-        Run(1);
-        capture.Clear();
-    }
-    static std::vector<std::string> Merge(std::vector<std::string> settings) {
-        settings.push_back("consent.region=other");
-        return settings;
-    }
-};
 
 TEST(MobAdsNetworkAds, AnInterstitialComesFromThePrimaryElseTheSecondaryElseALoadIsAsked) {
     struct Case {
@@ -344,7 +330,7 @@ TEST(MobAdsNetworkRateUs, TheStorePageOpensOnlyForAValidPackageName) {
         AdsWorld world({{"consent.region=other"}});
         world.Boot();
         world.Ads().PackageName = c.packageName;
-        world.capture.Clear();
+        world.ClearLog();
         world.Ads().RateUs();
         EXPECT_EQ(world.launched, c.launched);
         EXPECT_EQ(world.capture.Errors(), c.errors);
