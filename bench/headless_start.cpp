@@ -20,14 +20,20 @@ std::filesystem::path FreshFolder() {
     return mkdtemp(pattern.data());
 }
 
-void HeadlessStartToFirstFrame(benchmark::State& state) {
+// The headless game with the null renderer outside the consent region, quiet, for `frames` frames.
+pm::app::LaunchOptions Idle(const std::filesystem::path& folder, int64_t frames) {
     pm::Log::SetStderr(false);
-    const auto folder = FreshFolder();
     pm::app::LaunchOptions options;
     options.headless = true;
-    options.frames = 1;
+    options.frames = frames;
     options.dataDir = folder;
     options.settings = {"log.stderr=false", "render.headless=none", "consent.region=other"};
+    return options;
+}
+
+void HeadlessStartToFirstFrame(benchmark::State& state) {
+    const auto folder = FreshFolder();
+    pm::app::LaunchOptions options = Idle(folder, 1);
     std::chrono::steady_clock::time_point start, firstFrame;
     options.afterFirstFrame = [&] { firstFrame = std::chrono::steady_clock::now(); };
     for (auto _ : state) {
@@ -40,13 +46,8 @@ void HeadlessStartToFirstFrame(benchmark::State& state) {
 BENCHMARK(HeadlessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void IdleHeadlessGamePeakMemory(benchmark::State& state) {
-    pm::Log::SetStderr(false);
     const auto folder = FreshFolder();
-    pm::app::LaunchOptions options;
-    options.headless = true;
-    options.frames = 600;
-    options.dataDir = folder;
-    options.settings = {"log.stderr=false", "render.headless=none", "consent.region=other"};
+    const pm::app::LaunchOptions options = Idle(folder, 600);
     for (auto _ : state) benchmark::DoNotOptimize(pm::app::RunGame(options));
     state.counters["peak_rss_MB"] = pm::bench::PeakResidentMB();
     std::filesystem::remove_all(folder);

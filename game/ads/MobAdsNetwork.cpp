@@ -226,31 +226,41 @@ void MobAdsNetwork::RequestInterstitial() {
         }));
 }
 
+// A show now would take the ad on screen down unheard, without its closed line and callbacks.
+bool MobAdsNetwork::RefusedWhileAnAdShows(const char* line) {
+    if (fullScreenShown_) Log::Info(line);
+    return fullScreenShown_;
+}
+
+void MobAdsNetwork::PrepareShow(ads::FullScreenAd& ad, std::string openedLine, std::string failedLine) {
+    ad.onAdFullScreenContentOpened = Bound([this, openedLine] {
+        isAdRunning = true;
+        Log::Info(openedLine);
+    });
+    ad.onAdFullScreenContentFailed = Bound([this, failedLine](const ads::AdError& error) {
+        fullScreenShown_ = false;
+        isAdRunning = false;
+        Log::Info(failedLine + ads::ToString(error));
+    });
+    fullScreenShown_ = true;
+}
+
+void MobAdsNetwork::ShowSecondary(const std::string& placementId) {
+    isAdClosed = true;
+    fullScreenShown_ = true;
+    secondary_->Show(placementId);
+}
+
 void MobAdsNetwork::ShowInterstitial() {
-    // A show now would take the ad on screen down unheard: no closed line, no callbacks.
-    if (fullScreenShown_) {
-        Log::Info("Interstitial not shown: another full-screen ad is on screen.");
-        return;
-    }
+    if (RefusedWhileAnAdShows("Interstitial not shown: another full-screen ad is on screen.")) return;
     Guarded([&] {
         if (interstitial1 && interstitial1->CanShowAd()) {
-            interstitial1->onAdFullScreenContentOpened = Bound([this] {
-                isAdRunning = true;
-                Log::Info("Interstitial opened.");
-            });
-            interstitial1->onAdFullScreenContentFailed = Bound([this](const ads::AdError& error) {
-                fullScreenShown_ = false;
-                isAdRunning = false;
-                Log::Info("Interstitial failed with error : " + ads::ToString(error));
-            });
-            fullScreenShown_ = true;
+            PrepareShow(*interstitial1, "Interstitial opened.", "Interstitial failed with error : ");
             interstitial1->Show();
             return;
         }
         if (secondary_->IsInitialized()) {
-            isAdClosed = true;
-            fullScreenShown_ = true;
-            secondary_->Show(InterstitialPlacementId);
+            ShowSecondary(InterstitialPlacementId);
         } else {
             secondary_->Load(InterstitialPlacementId);
         }
@@ -287,8 +297,7 @@ void MobAdsNetwork::RequestRewarded() {
 
 void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail) {
     // The ad on screen keeps its own callbacks; this request gets its answer at once.
-    if (fullScreenShown_) {
-        Log::Info("Rewarded ad not shown: another full-screen ad is on screen.");
+    if (RefusedWhileAnAdShows("Rewarded ad not shown: another full-screen ad is on screen.")) {
         if (Fail) Guarded(Fail);
         return;
     }
@@ -297,25 +306,14 @@ void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<
     Guarded([&] {
         // A shown ad stays held until its replacement loads: it counts as none.
         if (rewardedAd && rewardedAd->CanShowAd()) {
-            rewardedAd->onAdFullScreenContentOpened = Bound([this] {
-                isAdRunning = true;
-                Log::Info("Rewarded opened.");
-            });
-            rewardedAd->onAdFullScreenContentFailed = Bound([this](const ads::AdError& error) {
-                fullScreenShown_ = false;
-                isAdRunning = false;
-                Log::Info("Rewarded failed  with error : " + ads::ToString(error));
-            });
-            fullScreenShown_ = true;
+            PrepareShow(*rewardedAd, "Rewarded opened.", "Rewarded failed  with error : ");
             rewardedAd->Show(Bound([this](const ads::Reward&) {
                 if (auto success = successAction) Guarded(success);
             }));
             return;
         }
         if (secondary_->IsInitialized()) {
-            isAdClosed = true;
-            fullScreenShown_ = true;
-            secondary_->Show(RewardedPlacementId);
+            ShowSecondary(RewardedPlacementId);
             return;
         }
         if (auto fail = failAction) fail();

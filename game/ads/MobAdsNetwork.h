@@ -109,6 +109,11 @@ private:
     std::shared_ptr<ads::BannerView> MakeBanner(const std::string& unitId, int position, const char* which);
     void RequestInterstitial();
     void RequestRewarded();
+    // True, after writing `line`, while a full-screen ad of ours is up.
+    bool RefusedWhileAnAdShows(const char* line);
+    // The opened and failed handlers of a primary full-screen ad about to show, with their lines.
+    void PrepareShow(ads::FullScreenAd& ad, std::string openedLine, std::string failedLine);
+    void ShowSecondary(const std::string& placementId);
     void Leave();
     Routine LoadMainMenu();
     void OpenMainMenu();
