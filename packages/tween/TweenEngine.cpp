@@ -105,11 +105,11 @@ TweenEngine::TweenEngine(Engine& engine) : engine_(engine) {
 
 TweenEngine::~TweenEngine() {
     engine_.RemoveSystem(system_);
-    if (engine_.Service<TweenEngine>() == this) engine_.Provide<TweenEngine>(nullptr);
+    if (engine_.FindService<TweenEngine>() == this) engine_.Provide<TweenEngine>(nullptr);
 }
 
 TweenEngine& TweenEngine::Of(Engine& engine) {
-    if (auto* tweens = engine.Service<TweenEngine>()) return *tweens;
+    if (auto* tweens = engine.FindService<TweenEngine>()) return *tweens;
     throw std::logic_error(
         "tween: this engine has no tween engine; make a pm::tween::TweenEngine for it before starting tweens");
 }
