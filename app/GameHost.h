@@ -23,7 +23,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // a script step that did not hold, or a start-up failure
 inline constexpr int kExitUsage = 2;   // a bad command line, setting or script line
 
-// Sets the game up (data folder, settings, logs, store, engine, scenes), runs it to the end and
+// Starts the game through the world builder (game/world), runs it to the end and
 // returns the process's exit code. Every failure is a message on standard error naming the thing.
 int RunGame(const LaunchOptions& options);
 
