@@ -114,7 +114,6 @@ private:
     // The opened and failed handlers of a primary full-screen ad about to show, with their lines.
     void PrepareShow(ads::FullScreenAd& ad, std::string openedLine, std::string failedLine);
     void ShowSecondary(const std::string& placementId);
-    void Leave();
     Routine LoadMainMenu();
     void OpenMainMenu();
     Routine LoadMainMenuWithoutAds();
