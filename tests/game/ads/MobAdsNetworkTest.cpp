@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/scenes/GameScenes.h"
 #include "packages/ads/Consent.h"
 #include "tests/game/ads/AdsWorld.h"
 
@@ -13,6 +14,22 @@ using testing::Booted;
 constexpr double kFrame = 1.0 / 60;
 
 void SeedObtained(Store& store) { store.SetInt(ads::ConsentService::kStatusKey, 3); }
+
+// The orchestrator cannot go on without the networks: started without them, the game stops and says
+// which one is missing.
+TEST(MobAdsNetworkBoot, WithoutTheAdNetworksTheBootStopsNamingTheMissingOne) {
+    EXPECT_DEATH(
+        {
+            StepClock clock;
+            Engine engine(clock, MakeSceneTable());
+            Settings settings;
+            RegisterEngineSettings(settings);
+            RegisterGameSettings(settings);
+            engine.Provide<Settings>(&settings);
+            engine.LoadSceneNow("Boot");
+        },
+        "fatal: no pm::ads::PrimaryAds service is provided to the engine");
+}
 
 // Every way the consent step can end, and when the main menu then opens: 3 s + 2 s of real time
 // after the ads start, or 1.5 s after the consent step when ads may not be requested.
