@@ -64,8 +64,7 @@ void BikeSelection::OnSceneStart() {
     GetEngine().GetTime().SetTimeScale(1);
     bikeCounter = 1;
     GameManager::Instance().isFromMenu = false;
-    if (AudioSource* music = RunMenuStartSteps(*this, 4))
-        if (music->Clip() && !music->IsPlaying()) music->Play();
+    RunMenuStartSteps(*this, 4);
 
     if (_PlayerPrefs::GetCar1() == 0) _PlayerPrefs::SetCar1(1);
     RefreshLocks();

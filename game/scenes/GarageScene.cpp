@@ -344,7 +344,7 @@ void BuildGarageScene(Engine& engine) {
     BuildSparks(engine, garage);
 
     Object& sounds = engine.CreateObject("Sounds");
-    menukit::SoundSource(sounds, std::string(kMusicSourceName), Sound::MenuMusic, true);
+    menukit::SoundSource(sounds, std::string(kMusicSourceName), Sound::MenuMusic, true).SetPlayOnAwake(true);
     garage.click = &menukit::SoundSource(sounds, "Click", Sound::ButtonClick);
     garage.selection = &menukit::SoundSource(sounds, "Selection", Sound::ArrowSwish);
 

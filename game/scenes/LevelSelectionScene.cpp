@@ -96,7 +96,7 @@ Grid BuildGrid(Object& canvas, LevelSelection& controller, bool snow) {
 void BuildLevelSelectionScene(Engine& engine) {
     Object& root = engine.CreateObject("LevelSelection");
     LevelSelection& controller = root.AddComponent<LevelSelection>();
-    SoundSource(root, "AudioSource", Sound::MenuMusic, true);
+    SoundSource(root, "AudioSource", Sound::MenuMusic, true).SetPlayOnAwake(true);
     controller.click = &SoundSource(root, "Click", Sound::ButtonClick);
     controller.lsTap = &SoundSource(root, "LsTap", Sound::LevelTap);
 

@@ -35,7 +35,7 @@ ui::Image& ModeCard(Object& canvas, ModeSelection& controller, int mode, const c
 void BuildModeSelectionScene(Engine& engine) {
     Object& root = engine.CreateObject("ModeSelection");
     ModeSelection& controller = root.AddComponent<ModeSelection>();
-    SoundSource(root, "AudioSource", Sound::MenuMusic, true);
+    SoundSource(root, "AudioSource", Sound::MenuMusic, true).SetPlayOnAwake(true);
     controller.click = &SoundSource(root, "Click", Sound::ButtonClick);
     controller.msButton = &SoundSource(root, "MsButton", Sound::LevelTap);
 
