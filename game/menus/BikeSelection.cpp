@@ -87,10 +87,10 @@ void BikeSelection::Update() {
     if (coinsText) coinsText->text = std::to_string(_PlayerPrefs::GetCoins());
 
     if (sparkParticleSystem) {
-        // Eases the rate toward full or none, so the sparks swell and die down over a fraction of a second.
+        // A step between none and full by five frame times, set afresh each frame (not eased).
         const float t = std::min(5.0f * GetEngine().GetTime().DeltaTime(), 1.0f);
         float& rate = emissionModule ? emissionModule->emissionRate : sparkParticleSystem->emissionRate;
-        rate += ((increase ? kSparkRate : 0.0f) - rate) * t;
+        rate = increase ? kSparkRate * t : kSparkRate * (1.0f - t);
     }
 
     if (auto* input = GetEngine().Service<Input>(); input && input->BackPressed()) BtnBack();

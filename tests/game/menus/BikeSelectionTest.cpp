@@ -325,16 +325,31 @@ TEST_F(GarageTest, BackKeyActsAsTheBackButton) {
     EXPECT_TRUE(WaitForScene("0_MainMenu"));
 }
 
-TEST_F(GarageTest, SparksSwellForFourSecondsThenDieDown) {
+TEST_F(GarageTest, TheSparkRateIsThirtyTimesFiveFrameTimesRisingAndOneLessThatFalling) {
     Start({});
     auto* sparks = engine->Find("Spark")->GetComponent<ParticleSystem>();
-    Seconds(3.5);
-    EXPECT_NEAR(sparks->emissionRate, 30.0f, 0.5f);
+    struct Case {
+        double at;     // seconds since the garage opened, when the frame starts
+        double frame;  // the frame's length
+        float rate;
+    };
+    // Rising for 4 s, falling for 4 s, rising again; five frame times of a second or more count as 1.
+    const Case cases[] = {
+        {1.0, 1 / 60.0, 2.5f}, {1.5, 0.1, 15.0f}, {2.0, 0.2, 30.0f}, {2.5, 0.3, 30.0f},
+        {5.0, 1 / 60.0, 27.5f}, {5.5, 0.1, 15.0f}, {6.0, 0.25, 0.0f}, {9.0, 1 / 60.0, 2.5f},
+    };
+    double now = 1 / 60.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "a frame of " << c.frame << " s at " << c.at << " s");
+        Seconds(c.at - now);
+        clock.Advance(SecondsToMicros(c.frame) - kMicrosPerSecond / 60);
+        Frames(1);
+        now = c.at + c.frame;
+        EXPECT_NEAR(sparks->emissionRate, c.rate, 0.01f);
+        Frames(1);
+        now += 1 / 60.0;
+    }
     EXPECT_GT(sparks->ParticleCount(), 0u);
-    Seconds(3.5);  // 7 s: falling since 4 s
-    EXPECT_LT(sparks->emissionRate, 0.5f);
-    Seconds(4.0);  // 11 s: rising again
-    EXPECT_NEAR(sparks->emissionRate, 30.0f, 0.5f);
 }
 
 TEST_F(GarageTest, AFailedRewardPaysNothingAndShowsNoConnection) {
