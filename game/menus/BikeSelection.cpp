@@ -6,7 +6,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/render/ParticleSystem.h"
@@ -16,6 +15,7 @@
 #include "game/core/Analytics.h"
 #include "game/core/GameManager.h"
 #include "game/core/_PlayerPrefs.h"
+#include "game/menus/InterstitialThenLoad.h"
 #include "game/menus/MenuStart.h"
 #include "packages/haptics/HapticsService.h"
 
@@ -254,23 +254,21 @@ void BikeSelection::BtnStart() {
     if (!BikeOpen(bikeCounter) || leaving_) return;
     leaving_ = true;
     Play(click);
-    const auto* app = GetEngine().Service<Application>();
-    const bool offline = app && app->InternetReachability() == NetworkReachability::None;
-    SetActive(offline ? loading : loadingAd, true);
-    StartRoutine(ShowInterstitialAfterAWhile());
-    StartRoutine(LoadModeSelectionAfterAWhile());
-}
-
-Routine BikeSelection::ShowInterstitialAfterAWhile() {
-    co_await Wait(2.0);
-    if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
-}
-
-Routine BikeSelection::LoadModeSelectionAfterAWhile() {
-    co_await Wait(5.0);
-    Analytics::LogEvent("BikeSelection", "BikeSelected", static_cast<float>(GameManager::Instance().Bike));
-    bar = GetEngine().LoadSceneAsync("1_ModeSelection");
-    isOk = true;
+    StartInterstitialThenLoad(*this, {.loading = loading,
+                                      .loadingAd = loadingAd,
+                                      .adAfter = 2.0,
+                                      .loadAfter = 5.0,
+                                      .scene = "1_ModeSelection",
+                                      .beforeLoad =
+                                          [] {
+                                              Analytics::LogEvent("BikeSelection", "BikeSelected",
+                                                                  static_cast<float>(GameManager::Instance().Bike));
+                                          },
+                                      .loaded =
+                                          [this](std::shared_ptr<SceneLoad> load) {
+                                              bar = std::move(load);
+                                              isOk = true;
+                                          }});
 }
 
 void BikeSelection::BtnBack() {

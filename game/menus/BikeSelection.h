@@ -90,8 +90,6 @@ private:
 
     Routine RewardRoutine();
     Routine SparkRoutine();
-    Routine ShowInterstitialAfterAWhile();
-    Routine LoadModeSelectionAfterAWhile();
     Routine LoadMainMenuAfterAWhile();
 
     // A start or back press already under way: a second press must not start a second load.

@@ -40,8 +40,6 @@ protected:
 
 private:
     Routine ChooseThenLoad();
-    Routine ShowInterstitialSoon();
-    Routine LoadLevelSelection();
     Routine LeaveAfterASecond();
     bool leaving_ = false;  // back was taken: a second back must not load a second time
 };

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "game/menus/StandTurner.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameServices.h"
+#include "packages/ads/AdPresenter.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
@@ -311,6 +313,57 @@ TEST_P(GarageDeparture, StartOnAnOpenBikeShowsALoadingScreenAndMovesOnAfterFiveS
 INSTANTIATE_TEST_SUITE_P(Networks, GarageDeparture,
                          ::testing::Values(Departure{"none", "Loading"}, Departure{"lan", "LoadingAd"}),
                          [](const auto& info) { return std::string(info.param.network); });
+
+// The three menus that leave behind an interstitial: the panel at once, then the interstitial and
+// the load (with its event just before it) on waits of game time counted from the choice; at half
+// speed they take twice the real time.
+struct AdThenLoad {
+    const char* scene;
+    const char* control;
+    double adAfter, loadAfter;
+    const char* event;
+};
+
+class MenuAdThenLoad : public GarageTest, public ::testing::WithParamInterface<AdThenLoad> {};
+
+TEST_P(MenuAdThenLoad, TheInterstitialAndTheLoadComeOnTheirOwnWaitsOfGameTime) {
+    const AdThenLoad& c = GetParam();
+    Start({}, {}, 1, true);
+    ASSERT_TRUE(engine->LoadSceneNow(c.scene));
+    Frames(2);
+    const auto& presenter = dynamic_cast<const ads::HeadlessAdPresenter&>(services->Presenter());
+    ASSERT_FALSE(presenter.FullScreen().has_value());
+    Tap(c.control);
+    engine->GetTime().SetTimeScale(0.5f);
+    const double game0 = engine->GetTime().GameTime(), real0 = engine->GetTime().RealTime();
+    std::optional<double> adGame, adReal, loadGame, loadReal;
+    for (int i = 0; i < 60 * 15 && !loadGame; ++i) {
+        Frames(1);
+        const double game = engine->GetTime().GameTime() - game0, real = engine->GetTime().RealTime() - real0;
+        if (!adGame && presenter.FullScreen() && presenter.FullScreen()->format == ads::AdFormat::Interstitial) {
+            adGame = game;
+            adReal = real;
+        }
+        if (Logged(c.event)) {
+            loadGame = game;
+            loadReal = real;
+        }
+    }
+    ASSERT_TRUE(adGame.has_value()) << "no interstitial";
+    ASSERT_TRUE(loadGame.has_value()) << "no " << c.event;
+    constexpr double kFrame = 1 / 60.0;
+    EXPECT_NEAR(*adGame, c.adAfter, kFrame);
+    EXPECT_NEAR(*loadGame, c.loadAfter, kFrame);
+    EXPECT_NEAR(*adReal, 2 * c.adAfter, 2 * kFrame) << "game time, at half speed";
+    EXPECT_NEAR(*loadReal, 2 * c.loadAfter, 2 * kFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, MenuAdThenLoad,
+    ::testing::Values(AdThenLoad{"1_ModeSelection", "BtnMode 1", 1.2 + 2, 1.2 + 5, "ModeSelection:DirtModeSelected:1"},
+                      AdThenLoad{"2_LevelSelection", "BtnLevel 1", 2, 5, "LevelsSelection:DirtModeLevelsClicked:1"},
+                      AdThenLoad{"3_GarageSelection", "BtnStart", 2, 5, "BikeSelection:BikeSelected:1"}),
+    [](const auto& info) { return std::string(info.param.scene).substr(2); });
 
 TEST_F(GarageTest, BackKeyActsAsTheBackButton) {
     Start({});
