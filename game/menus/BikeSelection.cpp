@@ -6,7 +6,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
@@ -92,8 +91,6 @@ void BikeSelection::Update() {
         float& rate = emissionModule ? emissionModule->emissionRate : sparkParticleSystem->emissionRate;
         rate = increase ? kSparkRate * t : kSparkRate * (1.0f - t);
     }
-
-    if (auto* input = GetEngine().Service<Input>(); input && input->BackPressed()) BtnBack();
 }
 
 void BikeSelection::OnApplicationQuit() { Analytics::LogEvent("BikeSelection", "QuitGame", 1); }

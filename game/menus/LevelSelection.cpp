@@ -6,7 +6,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PagedScrollView.h"
@@ -66,10 +65,6 @@ void LevelSelection::OnSceneStart() {
     }
     for (const auto& outline : ModeOutlines()) ResetOutline(outline);
     FillOutline(ModeOutlines()[IndexOf(levelNum)]);
-}
-
-void LevelSelection::Update() {
-    if (auto* input = GetEngine().Service<Input>(); input && input->BackPressed()) BtnBack();
 }
 
 void LevelSelection::OnApplicationQuit() { Analytics::LogEvent("LevelsSelection", "QuitGame", 1); }

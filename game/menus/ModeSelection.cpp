@@ -4,7 +4,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Image.h"
 #include "game/core/Analytics.h"
@@ -19,10 +18,6 @@ void ModeSelection::OnSceneStart() {
     GetEngine().GetTime().SetTimeScale(1);
     isSelected = false;
     RunMenuStartSteps(*this, 2);
-}
-
-void ModeSelection::Update() {
-    if (auto* input = GetEngine().Service<Input>(); input && input->BackPressed()) BtnBack();
 }
 
 void ModeSelection::OnApplicationQuit() { Analytics::LogEvent("ModeSelection", "QuitGame", 1); }

@@ -35,7 +35,6 @@ public:
 
 protected:
     void OnSceneStart() override;
-    void Update() override;
     void OnApplicationQuit() override;
 
 private:

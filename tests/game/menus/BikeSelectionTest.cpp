@@ -324,6 +324,8 @@ struct AdThenLoad {
     const char* event;
 };
 
+void PrintTo(const AdThenLoad& c, std::ostream* os) { *os << c.scene; }
+
 class MenuAdThenLoad : public GarageTest, public ::testing::WithParamInterface<AdThenLoad> {};
 
 TEST_P(MenuAdThenLoad, TheInterstitialAndTheLoadComeOnTheirOwnWaitsOfGameTime) {
@@ -377,6 +379,47 @@ TEST_F(GarageTest, BackKeyActsAsTheBackButton) {
     EXPECT_EQ(engine->ActiveScene().Name(), "3_GarageSelection");
     EXPECT_TRUE(WaitForScene("0_MainMenu"));
 }
+
+struct OpenPopup {
+    const char* popup;
+    int coins;
+    std::vector<const char*> taps;  // what opens it
+};
+
+void PrintTo(const OpenPopup& c, std::ostream* os) { *os << c.popup; }
+
+class GaragePopupBack : public GarageTest, public ::testing::WithParamInterface<OpenPopup> {};
+
+TEST_P(GaragePopupBack, TheBackKeyClosesTheOpenPopUpThroughItsOwnControlFirst) {
+    const OpenPopup& c = GetParam();
+    Start({}, {{"Coins", c.coins}});
+    for (const char* control : c.taps) Tap(control);
+    ASSERT_TRUE(Active(c.popup));
+    auto back = [this] {
+        ui->Injected().KeyDown(Key::Escape);
+        Frames(1);
+        ui->Injected().KeyUp(Key::Escape);
+        Frames(1);
+    };
+    back();
+    EXPECT_FALSE(Active(c.popup));
+    EXPECT_FALSE(Active("Loading")) << "the first back only closes the pop-up";
+    Seconds(2.5);
+    EXPECT_EQ(engine->ActiveScene().Name(), "3_GarageSelection");
+    back();
+    EXPECT_TRUE(Active("Loading"));
+    Seconds(2);
+    EXPECT_TRUE(WaitForScene("0_MainMenu"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Popups, GaragePopupBack,
+    ::testing::Values(OpenPopup{"NotEnoughCoinsPopup", 0, {"BtnRight", "UnlockBike 2"}},
+                      OpenPopup{"SuccessPopup", 500, {"BtnRight", "UnlockBike 2"}},
+                      OpenPopup{"ConfirmationPopup", 0, {"AdConfirmationPopup"}},
+                      // No orchestrator runs here: the video fails at once.
+                      OpenPopup{"NoInternetConnection", 0, {"AdConfirmationPopup", "ShowRewardedAd"}}),
+    [](const auto& info) { return std::string(info.param.popup); });
 
 TEST_F(GarageTest, TheSparkRateIsThirtyTimesFiveFrameTimesRisingAndOneLessThatFalling) {
     Start({});
