@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/render/ParticleSystem.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/MobAdsNetwork.h"
 #include "game/core/Analytics.h"
+#include "game/core/EffectSound.h"
 #include "game/core/GameManager.h"
 #include "game/core/_PlayerPrefs.h"
 #include "game/menus/InterstitialThenLoad.h"
@@ -95,10 +95,6 @@ void BikeSelection::Update() {
 
 void BikeSelection::OnApplicationQuit() { Analytics::LogEvent("BikeSelection", "QuitGame", 1); }
 
-void BikeSelection::Play(const Ref<AudioSource>& source) {
-    if (source && GameManager::Instance().isSound) source->Play();
-}
-
 void BikeSelection::Vibrate() {
     if (!GameManager::Instance().isVibrate) return;
     if (auto* haptics = GetEngine().Service<haptics::HapticsService>()) haptics->MediumImpact();
@@ -130,7 +126,7 @@ void BikeSelection::RefreshLocks() {
 
 void BikeSelection::BtnLeft() {
     if (bikeCounter < 2) return;
-    Play(selection);
+    PlayEffect(selection);
     --bikeCounter;
     Vibrate();
     ShowBike(bikeCounter);
@@ -140,7 +136,7 @@ void BikeSelection::BtnLeft() {
 
 void BikeSelection::BtnRight() {
     if (bikeCounter >= 4) return;
-    Play(selection);
+    PlayEffect(selection);
     ++bikeCounter;
     Vibrate();
     ShowBike(bikeCounter);
@@ -153,13 +149,13 @@ void BikeSelection::BtnItem(int num) {
         Log::Error(fmt::format("BikeSelection: BtnItem({}) names no panel; the garage has panels 1 to 4", num));
         return;
     }
-    Play(click);
+    PlayEffect(click);
     for (int i = 0; i < 4; ++i) SetActive(bikesUI[i], i + 1 == num);
     RefreshLocks();
 }
 
 void BikeSelection::UnlockBike(int id) {
-    Play(click);
+    PlayEffect(click);
     if (id < 2 || id > 4) {
         Log::Error(fmt::format("BikeSelection: UnlockBike({}) names no bike for sale; bikes 2 to 4 are sold", id));
         return;
@@ -188,20 +184,20 @@ void BikeSelection::PurchaseDialogs(int id) {
 }
 
 void BikeSelection::BtnOk() {
-    Play(click);
+    PlayEffect(click);
     RefreshLocks();
     SetActive(successPopup, false);
     SetActive(notEnoughCoinsPopup, false);
 }
 
 void BikeSelection::AdConfirmationPopup() {
-    Play(click);
+    PlayEffect(click);
     SetActive(confirmationPopup, true);
 }
 
 void BikeSelection::ShowRewardedAd() {
     GetEngine().GetTime().SetTimeScale(1);
-    Play(click);
+    PlayEffect(click);
     // The orchestrator may call back after this scene is gone: the handle then tests false.
     Ref<BikeSelection> self(this);
     auto success = [self] {
@@ -237,12 +233,12 @@ Routine BikeSelection::RewardRoutine() {
 }
 
 void BikeSelection::NoAd() {
-    Play(click);
+    PlayEffect(click);
     SetActive(confirmationPopup, false);
 }
 
 void BikeSelection::BtnNoAdOk() {
-    Play(click);
+    PlayEffect(click);
     SetActive(noInternetConnection, false);
 }
 
@@ -250,7 +246,7 @@ void BikeSelection::BtnStart() {
     GameManager::Instance().Bike = bikeCounter;
     if (!BikeOpen(bikeCounter) || leaving_) return;
     leaving_ = true;
-    Play(click);
+    PlayEffect(click);
     StartInterstitialThenLoad(*this, {.loading = loading,
                                       .loadingAd = loadingAd,
                                       .adAfter = 2.0,
@@ -271,7 +267,7 @@ void BikeSelection::BtnStart() {
 void BikeSelection::BtnBack() {
     if (leaving_) return;
     leaving_ = true;
-    Play(click);
+    PlayEffect(click);
     SetActive(loading, true);
     StartRoutine(LoadMainMenuAfterAWhile());
 }

@@ -84,7 +84,6 @@ private:
     void RefreshLocks();
     void ShowBike(int bike);
     void UpdateArrows();
-    void Play(const Ref<AudioSource>& source);
     void Vibrate();
     bool BikeOpen(int bike) const;
 

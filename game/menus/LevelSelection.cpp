@@ -4,12 +4,12 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PagedScrollView.h"
 #include "game/core/Analytics.h"
+#include "game/core/EffectSound.h"
 #include "game/core/GameManager.h"
 #include "game/core/_PlayerPrefs.h"
 #include "game/menus/InterstitialThenLoad.h"
@@ -74,7 +74,7 @@ void LevelSelection::BtnLevel(int num) {
         Log::Error(fmt::format("BtnLevel {}: the levels are numbered 1 to {}", num, kLevelsPerMode));
         return;
     }
-    if (lsTap) lsTap->Play();
+    PlayEffect(lsTap);
     levelNum = num;
     for (const auto& outline : ModeOutlines()) ResetOutline(outline);
     FillOutline(ModeOutlines()[IndexOf(num)]);
@@ -107,7 +107,7 @@ void LevelSelection::BtnStart() {
 void LevelSelection::BtnBack() {
     if (isSelected || leaving_) return;
     leaving_ = true;
-    if (click) click->Play();
+    PlayEffect(click);
     if (loading) loading->SetActive(true);
     StartRoutine(LeaveAfterASecond());
 }

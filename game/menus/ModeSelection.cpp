@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Image.h"
 #include "game/core/Analytics.h"
+#include "game/core/EffectSound.h"
 #include "game/core/GameManager.h"
 #include "game/menus/InterstitialThenLoad.h"
 #include "game/menus/MenuOutline.h"
@@ -28,7 +28,7 @@ void ModeSelection::BtnMode(int num) {
         Log::Error(fmt::format("BtnMode {}: there are modes 1 (dirt) and 2 (snow) only", num));
         return;
     }
-    if (msButton) msButton->Play();
+    PlayEffect(msButton);
     isSelected = true;
     levelNum = num;
     for (const auto& outline : outlines) ResetOutline(outline);
@@ -55,7 +55,7 @@ Routine ModeSelection::ChooseThenLoad() {
 void ModeSelection::BtnBack() {
     if (isSelected || leaving_) return;
     leaving_ = true;
-    if (click) click->Play();
+    PlayEffect(click);
     if (loading) loading->SetActive(true);
     StartRoutine(LeaveAfterASecond());
 }

@@ -73,6 +73,7 @@ struct MenuWorld : ::testing::Test {
         auto& gm = game::GameManager::Instance();
         gm.isVibrate = gm.isSound = gm.isMusic = true;
         gm.Mode = 1;
+        gm.Bike = 1;
         gm.activeScene = 0;
         gm.isFromMenu = false;
         gm.timeCounter = 60;
