@@ -22,14 +22,19 @@ struct GarageDialogs : testing::MenuWorld {
 };
 
 TEST_F(GarageDialogs, BtnItemShowsOnlyThatPanelAndRefreshesTheLocksOfTheBikeOnTheStand) {
-    for (int panel : {1, 3, 4, 2}) {
-        SCOPED_TRACE("panel " + std::to_string(panel));
-        garage->BtnItem(panel);
-        for (int i = 1; i <= 4; ++i) EXPECT_EQ(Active("BikePanel " + std::to_string(i)), i == panel) << i;
+    struct Case {
+        int panel;
+        bool standBikeOpen;  // "lock2", changed behind the garage's back before the press
+    };
+    for (const Case& c : {Case{1, false}, Case{3, false}, Case{4, true}, Case{2, false}}) {
+        SCOPED_TRACE("panel " + std::to_string(c.panel));
+        store.SetInt("lock2", c.standBikeOpen ? 1 : 0);
+        garage->BtnItem(c.panel);
+        for (int i = 1; i <= 4; ++i) EXPECT_EQ(Active("BikePanel " + std::to_string(i)), i == c.panel) << i;
         EXPECT_TRUE(Find("Click")->GetComponent<AudioSource>()->IsPlaying());
         EXPECT_EQ(garage->bikeCounter, 2) << "the stand keeps its bike";
-        EXPECT_TRUE(Active("Lock 2"));
-        EXPECT_FALSE(Active("Select"));
+        EXPECT_EQ(Active("Lock 2"), !c.standBikeOpen);
+        EXPECT_EQ(Active("Select"), c.standBikeOpen);
         for (int other : {1, 3, 4}) EXPECT_FALSE(Active("Lock " + std::to_string(other)));
     }
     for (int wrong : {0, 5}) {

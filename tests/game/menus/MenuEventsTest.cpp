@@ -1,5 +1,6 @@
 // Every analytics event of the menus, one table a scene: what the player does, how long after it the
-// event is sent (game seconds), and its exact text. Nothing else is sent in between.
+// event is sent (in game time: at half speed it takes twice as long), and its exact text. Nothing else
+// is sent in between.
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,13 +35,16 @@ TEST_P(MenuEvents, TheEventIsSentWithItsExactTextAtItsMoment) {
     Frame();
     const size_t before = Design().size();
     c.act(*this);
-    const double actedAt = engine.GetTime().GameTime();
-    while (Design().size() == before && engine.GetTime().GameTime() - actedAt < c.after + 1) Frame();
-    const double sentAfter = engine.GetTime().GameTime() - actedAt;
+    // At half speed a wait of game time takes twice as long in real time.
+    engine.GetTime().SetTimeScale(0.5f);
+    const double gameAt = engine.GetTime().GameTime(), realAt = engine.GetTime().RealTime();
+    for (int i = 0; i < static_cast<int>((2 * c.after + 1) * 60) && Design().size() == before; ++i) Frame();
     const std::vector<std::string> all = Design();
     EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
               std::vector<std::string>{c.event});
-    EXPECT_NEAR(sentAfter, c.after, 1 / 60.0 + 1e-6);
+    constexpr double kFrame = 1 / 60.0 + 1e-6;
+    EXPECT_NEAR(engine.GetTime().GameTime() - gameAt, c.after, kFrame) << "game seconds";
+    EXPECT_NEAR(engine.GetTime().RealTime() - realAt, 2 * c.after, 2 * kFrame) << "real seconds";
 }
 
 auto TapOn(std::string control) {
