@@ -103,6 +103,8 @@ const std::map<std::string, VerbInfo, std::less<>>& Verbs() {
         {"expect-inactive", {Verb::ExpectInactive, VerbInfo::Name, "expect-inactive NAME"}},
         {"expect-text", {Verb::ExpectText, VerbInfo::NameText, "expect-text NAME TEXT"}},
         {"expect-pref", {Verb::ExpectPref, VerbInfo::NameText, "expect-pref KEY VALUE"}},
+        {"expect-playing", {Verb::ExpectPlaying, VerbInfo::Name, "expect-playing NAME"}},
+        {"expect-silent", {Verb::ExpectSilent, VerbInfo::Name, "expect-silent NAME"}},
         {"set-pref", {Verb::SetPref, VerbInfo::NameText, "set-pref KEY VALUE"}},
         {"device", {Verb::Device, VerbInfo::Words, "device memory MB | device network none|carrier|lan"}},
         {"app", {Verb::App, VerbInfo::Words, "app pause | app resume"}},

@@ -11,7 +11,7 @@ namespace pm::app {
 enum class Verb {
     Wait, WaitReal, Frames, WaitScene, WaitActive,
     Tap, Press, Release, Hold, Key, KeyDown, KeyUp, Escape,
-    ExpectScene, ExpectActive, ExpectInactive, ExpectText, ExpectPref,
+    ExpectScene, ExpectActive, ExpectInactive, ExpectText, ExpectPref, ExpectPlaying, ExpectSilent,
     SetPref, Device, App, Screenshot, Quit,
 };
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Texture.h"
@@ -42,6 +43,13 @@ std::string Describe(const std::optional<Store::Value>& value) {
                 return fmt::format("the integer {}", v);
         },
         *value);
+}
+
+std::string DescribeSound(const AudioSource& source) {
+    if (!source.IsPlaying()) return "its audio source is not playing";
+    if (source.Audible()) return fmt::format("its audio source is playing at volume {}", source.Volume());
+    if (source.Volume() <= 0) return "its audio source is playing at volume 0";
+    return "its audio source is playing but held: the listener is paused or at volume 0, or the app is in the background";
 }
 }  // namespace
 
@@ -136,6 +144,16 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
             const Store::Value expected = ParsePrefValue(step.text);
             const std::optional<Store::Value> actual = host_.store.Get(step.name);
             return Check(actual == expected, fmt::format("the store holds {}", Describe(actual)));
+        }
+        case Verb::ExpectPlaying:
+        case Verb::ExpectSilent: {
+            // An inactive object is silent, and still names a source a script may check.
+            const Object* object = engine.Find(step.name);
+            if (!object) object = engine.FindIncludingInactive(step.name);
+            if (!object) return {Outcome::Failed, "no object has that name"};
+            const AudioSource* source = object->GetComponent<AudioSource>();
+            if (!source) return {Outcome::Failed, "the object has no audio source"};
+            return Check(source->Audible() == (step.verb == Verb::ExpectPlaying), DescribeSound(*source));
         }
         case Verb::SetPref:
             host_.store.Set(step.name, ParsePrefValue(step.text));

@@ -102,6 +102,11 @@ bool AudioSource::IsPlaying() const {
     return held_ || (channel_ >= 0 && listener_->GetMixer().IsPlaying(channel_));
 }
 
+bool AudioSource::Audible() const {
+    if (!IsPlaying() || held_ || volume_ <= 0 || listener_->Volume() <= 0 || listener_->Suspended()) return false;
+    return ignoreListenerPause_ || !listener_->Paused();
+}
+
 void AudioSource::SetVolume(float volume) {
     if (std::isnan(volume)) {
         Log::Error(fmt::format("AudioSource on \"{}\": a volume that is not a number was refused; give 0..1",

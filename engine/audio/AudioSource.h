@@ -9,7 +9,8 @@ namespace pm {
 class AudioListener;
 
 // Plays one clip on its object: play, stop, pause, loop, volume, pitch, and whether the listener's
-// pause applies to it. Needs the engine's AudioListener service. Disabling the source stops it.
+// pause applies to it. Needs the engine's AudioListener service. Disabling the source stops it; a
+// source set to play on awake starts its clip each time it is enabled (so when its scene loads).
 class AudioSource : public Behaviour {
 public:
     static constexpr float kMinPitch = 0.1f;
@@ -33,7 +34,13 @@ public:
     // True while the clip sounds or is held by the listener's pause; false when stopped, played out
     // or paused by Pause().
     bool IsPlaying() const;
+    // True while the clip can be heard: playing, not held by the listener's pause or the app's
+    // suspension, at a volume above 0 (its own and the listener's).
+    bool Audible() const;
 
+    // Plays from the start in the enabled hook. Set it before the source is enabled (in the builder).
+    void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
+    bool PlayOnAwake() const { return playOnAwake_; }
     // Applies from the next Play.
     void SetLoop(bool loop) { loop_ = loop; }
     bool Loop() const { return loop_; }
@@ -50,6 +57,9 @@ public:
     int Channel() const { return channel_; }
 
 protected:
+    void OnEnabled() override {
+        if (playOnAwake_) Play();
+    }
     void OnDisabled() override { Stop(); }
 
 private:
@@ -62,6 +72,7 @@ private:
     void Detach();
 
     std::shared_ptr<const AudioClip> clip_;
+    bool playOnAwake_ = false;
     bool loop_ = false;
     float volume_ = 1.0f;
     float pitch_ = 1.0f;

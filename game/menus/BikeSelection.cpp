@@ -4,18 +4,17 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/MobAdsNetwork.h"
 #include "game/core/Analytics.h"
+#include "game/core/EffectSound.h"
 #include "game/core/GameManager.h"
 #include "game/core/_PlayerPrefs.h"
+#include "game/menus/InterstitialThenLoad.h"
 #include "game/menus/MenuStart.h"
 #include "packages/haptics/HapticsService.h"
 
@@ -64,8 +63,7 @@ void BikeSelection::OnSceneStart() {
     GetEngine().GetTime().SetTimeScale(1);
     bikeCounter = 1;
     GameManager::Instance().isFromMenu = false;
-    if (AudioSource* music = RunMenuStartSteps(*this, 4))
-        if (music->Clip() && !music->IsPlaying()) music->Play();
+    RunMenuStartSteps(*this, 4);
 
     if (_PlayerPrefs::GetCar1() == 0) _PlayerPrefs::SetCar1(1);
     RefreshLocks();
@@ -88,20 +86,14 @@ void BikeSelection::Update() {
     if (coinsText) coinsText->text = std::to_string(_PlayerPrefs::GetCoins());
 
     if (sparkParticleSystem) {
-        // Eases the rate toward full or none, so the sparks swell and die down over a fraction of a second.
+        // A step between none and full by five frame times, set afresh each frame (not eased).
         const float t = std::min(5.0f * GetEngine().GetTime().DeltaTime(), 1.0f);
         float& rate = emissionModule ? emissionModule->emissionRate : sparkParticleSystem->emissionRate;
-        rate += ((increase ? kSparkRate : 0.0f) - rate) * t;
+        rate = increase ? kSparkRate * t : kSparkRate * (1.0f - t);
     }
-
-    if (auto* input = GetEngine().Service<Input>(); input && input->BackPressed()) BtnBack();
 }
 
 void BikeSelection::OnApplicationQuit() { Analytics::LogEvent("BikeSelection", "QuitGame", 1); }
-
-void BikeSelection::Play(const Ref<AudioSource>& source) {
-    if (source && GameManager::Instance().isSound) source->Play();
-}
 
 void BikeSelection::Vibrate() {
     if (!GameManager::Instance().isVibrate) return;
@@ -134,7 +126,7 @@ void BikeSelection::RefreshLocks() {
 
 void BikeSelection::BtnLeft() {
     if (bikeCounter < 2) return;
-    Play(selection);
+    PlayEffect(selection);
     --bikeCounter;
     Vibrate();
     ShowBike(bikeCounter);
@@ -144,7 +136,7 @@ void BikeSelection::BtnLeft() {
 
 void BikeSelection::BtnRight() {
     if (bikeCounter >= 4) return;
-    Play(selection);
+    PlayEffect(selection);
     ++bikeCounter;
     Vibrate();
     ShowBike(bikeCounter);
@@ -157,13 +149,13 @@ void BikeSelection::BtnItem(int num) {
         Log::Error(fmt::format("BikeSelection: BtnItem({}) names no panel; the garage has panels 1 to 4", num));
         return;
     }
-    Play(click);
+    PlayEffect(click);
     for (int i = 0; i < 4; ++i) SetActive(bikesUI[i], i + 1 == num);
     RefreshLocks();
 }
 
 void BikeSelection::UnlockBike(int id) {
-    Play(click);
+    PlayEffect(click);
     if (id < 2 || id > 4) {
         Log::Error(fmt::format("BikeSelection: UnlockBike({}) names no bike for sale; bikes 2 to 4 are sold", id));
         return;
@@ -192,20 +184,20 @@ void BikeSelection::PurchaseDialogs(int id) {
 }
 
 void BikeSelection::BtnOk() {
-    Play(click);
+    PlayEffect(click);
     RefreshLocks();
     SetActive(successPopup, false);
     SetActive(notEnoughCoinsPopup, false);
 }
 
 void BikeSelection::AdConfirmationPopup() {
-    Play(click);
+    PlayEffect(click);
     SetActive(confirmationPopup, true);
 }
 
 void BikeSelection::ShowRewardedAd() {
     GetEngine().GetTime().SetTimeScale(1);
-    Play(click);
+    PlayEffect(click);
     // The orchestrator may call back after this scene is gone: the handle then tests false.
     Ref<BikeSelection> self(this);
     auto success = [self] {
@@ -241,12 +233,12 @@ Routine BikeSelection::RewardRoutine() {
 }
 
 void BikeSelection::NoAd() {
-    Play(click);
+    PlayEffect(click);
     SetActive(confirmationPopup, false);
 }
 
 void BikeSelection::BtnNoAdOk() {
-    Play(click);
+    PlayEffect(click);
     SetActive(noInternetConnection, false);
 }
 
@@ -254,30 +246,28 @@ void BikeSelection::BtnStart() {
     GameManager::Instance().Bike = bikeCounter;
     if (!BikeOpen(bikeCounter) || leaving_) return;
     leaving_ = true;
-    Play(click);
-    const auto* app = GetEngine().Service<Application>();
-    const bool offline = app && app->InternetReachability() == NetworkReachability::None;
-    SetActive(offline ? loading : loadingAd, true);
-    StartRoutine(ShowInterstitialAfterAWhile());
-    StartRoutine(LoadModeSelectionAfterAWhile());
-}
-
-Routine BikeSelection::ShowInterstitialAfterAWhile() {
-    co_await Wait(2.0);
-    if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
-}
-
-Routine BikeSelection::LoadModeSelectionAfterAWhile() {
-    co_await Wait(5.0);
-    Analytics::LogEvent("BikeSelection", "BikeSelected", static_cast<float>(GameManager::Instance().Bike));
-    bar = GetEngine().LoadSceneAsync("1_ModeSelection");
-    isOk = true;
+    PlayEffect(click);
+    StartInterstitialThenLoad(*this, {.loading = loading,
+                                      .loadingAd = loadingAd,
+                                      .adAfter = 2.0,
+                                      .loadAfter = 5.0,
+                                      .scene = "1_ModeSelection",
+                                      .beforeLoad =
+                                          [] {
+                                              Analytics::LogEvent("BikeSelection", "BikeSelected",
+                                                                  static_cast<float>(GameManager::Instance().Bike));
+                                          },
+                                      .loaded =
+                                          [this](std::shared_ptr<SceneLoad> load) {
+                                              bar = std::move(load);
+                                              isOk = true;
+                                          }});
 }
 
 void BikeSelection::BtnBack() {
     if (leaving_) return;
     leaving_ = true;
-    Play(click);
+    PlayEffect(click);
     SetActive(loading, true);
     StartRoutine(LoadMainMenuAfterAWhile());
 }

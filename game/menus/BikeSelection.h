@@ -84,14 +84,11 @@ private:
     void RefreshLocks();
     void ShowBike(int bike);
     void UpdateArrows();
-    void Play(const Ref<AudioSource>& source);
     void Vibrate();
     bool BikeOpen(int bike) const;
 
     Routine RewardRoutine();
     Routine SparkRoutine();
-    Routine ShowInterstitialAfterAWhile();
-    Routine LoadModeSelectionAfterAWhile();
     Routine LoadMainMenuAfterAWhile();
 
     // A start or back press already under way: a second press must not start a second load.

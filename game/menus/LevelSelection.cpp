@@ -4,27 +4,21 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PagedScrollView.h"
-#include "game/ads/MobAdsNetwork.h"
 #include "game/core/Analytics.h"
+#include "game/core/EffectSound.h"
 #include "game/core/GameManager.h"
 #include "game/core/_PlayerPrefs.h"
+#include "game/menus/InterstitialThenLoad.h"
 #include "game/menus/MenuOutline.h"
 #include "game/menus/MenuStart.h"
 
 namespace pm::game {
 
 namespace {
-bool Offline(Engine& engine) {
-    auto* app = engine.Service<Application>();
-    return app && app->InternetReachability() == NetworkReachability::None;
-}
 // An outline index for a level number from the store, which may hold anything.
 size_t IndexOf(int level) { return static_cast<size_t>(std::clamp(level, 1, LevelSelection::kLevelsPerMode) - 1); }
 }  // namespace
@@ -73,10 +67,6 @@ void LevelSelection::OnSceneStart() {
     FillOutline(ModeOutlines()[IndexOf(levelNum)]);
 }
 
-void LevelSelection::Update() {
-    if (auto* input = GetEngine().Service<Input>(); input && input->BackPressed()) BtnBack();
-}
-
 void LevelSelection::OnApplicationQuit() { Analytics::LogEvent("LevelsSelection", "QuitGame", 1); }
 
 void LevelSelection::BtnLevel(int num) {
@@ -84,7 +74,7 @@ void LevelSelection::BtnLevel(int num) {
         Log::Error(fmt::format("BtnLevel {}: the levels are numbered 1 to {}", num, kLevelsPerMode));
         return;
     }
-    if (lsTap) lsTap->Play();
+    PlayEffect(lsTap);
     levelNum = num;
     for (const auto& outline : ModeOutlines()) ResetOutline(outline);
     FillOutline(ModeOutlines()[IndexOf(num)]);
@@ -100,31 +90,24 @@ void LevelSelection::BtnStart() {
         _PlayerPrefs::SetCurrentLevelNumber(levelNum);
     else
         _PlayerPrefs::SetCurrentLevelNumberSnow(levelNum);
-    const Ref<Object>& panel = Offline(GetEngine()) ? loading : loadingAd;
-    if (panel) panel->SetActive(true);
-    StartRoutine(ShowInterstitialSoon());
-    StartRoutine(LoadRace());
-}
-
-Routine LevelSelection::ShowInterstitialSoon() {
-    co_await Wait(2.0);
-    if (MobAdsNetwork::instance)
-        MobAdsNetwork::instance->ShowInterstitial();
-    else
-        Log::Error("No ad orchestrator is running: the level selection's interstitial is skipped");
-}
-
-Routine LevelSelection::LoadRace() {
-    co_await Wait(5.0);
     const bool dirt = Dirt();
-    Analytics::LogEvent("LevelsSelection", dirt ? "DirtModeLevelsClicked" : "SnowModeLevelsClicked", 1);
-    bar = GetEngine().LoadSceneAsync(dirt ? "GameplayDirt" : "GameplaySnow");
+    StartInterstitialThenLoad(*this, {.loading = loading,
+                                      .loadingAd = loadingAd,
+                                      .adAfter = 2.0,
+                                      .loadAfter = 5.0,
+                                      .scene = dirt ? "GameplayDirt" : "GameplaySnow",
+                                      .beforeLoad =
+                                          [dirt] {
+                                              Analytics::LogEvent("LevelsSelection",
+                                                                  dirt ? "DirtModeLevelsClicked" : "SnowModeLevelsClicked", 1);
+                                          },
+                                      .loaded = [this](std::shared_ptr<SceneLoad> load) { bar = std::move(load); }});
 }
 
 void LevelSelection::BtnBack() {
     if (isSelected || leaving_) return;
     leaving_ = true;
-    if (click) click->Play();
+    PlayEffect(click);
     if (loading) loading->SetActive(true);
     StartRoutine(LeaveAfterASecond());
 }

@@ -47,15 +47,12 @@ public:
 
 protected:
     void OnSceneStart() override;
-    void Update() override;
     void OnApplicationQuit() override;
 
 private:
     bool Dirt() const;
     std::array<Ref<ui::Image>, kLevelsPerMode>& ModeOutlines();
     int OpenCount() const;
-    Routine ShowInterstitialSoon();
-    Routine LoadRace();
     Routine LeaveAfterASecond();
     bool leaving_ = false;  // back was taken: a second back must not load a second time
 };

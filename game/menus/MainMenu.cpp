@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "game/ads/MobAdsNetwork.h"
 #include "game/core/Analytics.h"
+#include "game/core/EffectSound.h"
 #include "game/core/GameManager.h"
 #include "game/core/_PlayerPrefs.h"
 #include "game/menus/MenuStart.h"
@@ -97,7 +98,7 @@ void MainMenu::PauseListener(bool paused) {
 }
 
 void MainMenu::Click() {
-    if (click) click->Play();
+    PlayEffect(click);
 }
 
 void MainMenu::Update() {
@@ -107,7 +108,7 @@ void MainMenu::Update() {
 void MainMenu::OnApplicationQuit() { Analytics::LogEvent("MainMenu", "QuitGame", 1); }
 
 void MainMenu::BtnPlay() {
-    if (race) race->Play();
+    PlayEffect(race);
     isPress = true;
     Show(loading, true);
     StartRoutine(LoadAfterASecond("1_ModeSelection", "PlayButtonClicked"));

@@ -21,7 +21,7 @@ AudioSource* FindMusicSource(Behaviour& controller) {
     return source;
 }
 
-AudioSource* RunMenuStartSteps(Behaviour& controller, int sceneCode) {
+void RunMenuStartSteps(Behaviour& controller, int sceneCode) {
     Engine& engine = controller.GetEngine();
     GameManager& gm = GameManager::Instance();
     engine.GetTime().SetTimeScale(1);
@@ -34,7 +34,6 @@ AudioSource* RunMenuStartSteps(Behaviour& controller, int sceneCode) {
     }
     if (auto* app = engine.Service<Application>()) app->SetNeverSleep(true);
     gm.activeScene = sceneCode;
-    return music;
 }
 
 }  // namespace pm::game

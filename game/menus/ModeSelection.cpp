@@ -2,35 +2,22 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Image.h"
-#include "game/ads/MobAdsNetwork.h"
 #include "game/core/Analytics.h"
+#include "game/core/EffectSound.h"
 #include "game/core/GameManager.h"
+#include "game/menus/InterstitialThenLoad.h"
 #include "game/menus/MenuOutline.h"
 #include "game/menus/MenuStart.h"
 
 namespace pm::game {
 
-namespace {
-bool Offline(Engine& engine) {
-    auto* app = engine.Service<Application>();
-    return app && app->InternetReachability() == NetworkReachability::None;
-}
-}  // namespace
-
 void ModeSelection::OnSceneStart() {
     GetEngine().GetTime().SetTimeScale(1);
     isSelected = false;
     RunMenuStartSteps(*this, 2);
-}
-
-void ModeSelection::Update() {
-    if (auto* input = GetEngine().Service<Input>(); input && input->BackPressed()) BtnBack();
 }
 
 void ModeSelection::OnApplicationQuit() { Analytics::LogEvent("ModeSelection", "QuitGame", 1); }
@@ -41,7 +28,7 @@ void ModeSelection::BtnMode(int num) {
         Log::Error(fmt::format("BtnMode {}: there are modes 1 (dirt) and 2 (snow) only", num));
         return;
     }
-    if (msButton) msButton->Play();
+    PlayEffect(msButton);
     isSelected = true;
     levelNum = num;
     for (const auto& outline : outlines) ResetOutline(outline);
@@ -52,30 +39,23 @@ void ModeSelection::BtnMode(int num) {
 Routine ModeSelection::ChooseThenLoad() {
     co_await Wait(1.2);
     GameManager::Instance().Mode = levelNum;
-    const Ref<Object>& panel = Offline(GetEngine()) ? loading : loadingAd;
-    if (panel) panel->SetActive(true);
-    StartRoutine(ShowInterstitialSoon());
-    StartRoutine(LoadLevelSelection());
-}
-
-Routine ModeSelection::ShowInterstitialSoon() {
-    co_await Wait(2.0);
-    if (MobAdsNetwork::instance)
-        MobAdsNetwork::instance->ShowInterstitial();
-    else
-        Log::Error("No ad orchestrator is running: the mode selection's interstitial is skipped");
-}
-
-Routine ModeSelection::LoadLevelSelection() {
-    co_await Wait(5.0);
-    Analytics::LogEvent("ModeSelection", levelNum == 1 ? "DirtModeSelected" : "SnowModeSelected", 1);
-    bar = GetEngine().LoadSceneAsync("2_LevelSelection");
+    StartInterstitialThenLoad(*this, {.loading = loading,
+                                      .loadingAd = loadingAd,
+                                      .adAfter = 2.0,
+                                      .loadAfter = 5.0,
+                                      .scene = "2_LevelSelection",
+                                      .beforeLoad =
+                                          [this] {
+                                              Analytics::LogEvent("ModeSelection",
+                                                                  levelNum == 1 ? "DirtModeSelected" : "SnowModeSelected", 1);
+                                          },
+                                      .loaded = [this](std::shared_ptr<SceneLoad> load) { bar = std::move(load); }});
 }
 
 void ModeSelection::BtnBack() {
     if (isSelected || leaving_) return;
     leaving_ = true;
-    if (click) click->Play();
+    PlayEffect(click);
     if (loading) loading->SetActive(true);
     StartRoutine(LeaveAfterASecond());
 }

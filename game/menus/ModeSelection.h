@@ -35,13 +35,10 @@ public:
 
 protected:
     void OnSceneStart() override;
-    void Update() override;
     void OnApplicationQuit() override;
 
 private:
     Routine ChooseThenLoad();
-    Routine ShowInterstitialSoon();
-    Routine LoadLevelSelection();
     Routine LeaveAfterASecond();
     bool leaving_ = false;  // back was taken: a second back must not load a second time
 };

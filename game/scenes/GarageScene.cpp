@@ -21,6 +21,7 @@
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
 #include "game/core/SoundBank.h"
+#include "game/menus/BackKey.h"
 #include "game/menus/BikeSelection.h"
 #include "game/menus/MenuStart.h"
 #include "game/menus/StandTurner.h"
@@ -200,10 +201,11 @@ void Coin(Object& parent, vec2 at, float size) {
     mk::Picture(parent, "Coin", mk::SpriteOf(ui::RoundedRectBitmap(96, 96, 48, 0)), at, {size * 0.78f, size * 0.78f}, kGold);
 }
 
-void BuildTopBar(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self) {
+void BuildTopBar(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self, BackKey& backKey) {
     mk::Title(canvas, "GARAGE", {-400, 462}, 96);
-    Bind(mk::IconButton(canvas, "BtnBack", mk::Icon::Back, {-850, 462}, 120, mk::colour::kNeutral), self,
-         &BikeSelection::BtnBack);
+    ui::Button& back = mk::IconButton(canvas, "BtnBack", mk::Icon::Back, {-850, 462}, 120, mk::colour::kNeutral);
+    Bind(back, self, &BikeSelection::BtnBack);
+    backKey.back = &back;
 
     Object& coins = Group(canvas, "CoinsDisplay");
     mk::Panel(coins, "CoinsPanel", {700, 462}, {380, 110});
@@ -293,7 +295,7 @@ void BuildControls(Object& canvas, BikeSelection& garage, Ref<BikeSelection> sel
          &BikeSelection::BtnStart);
 }
 
-void BuildPopups(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self) {
+void BuildPopups(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self, BackKey& backKey) {
     const vec2 size{980, 560};
     auto body = [](Object& panel, const std::string& text) {
         ui::Text& t = mk::Label(panel, "Message", text, {0, 30}, {820, 190}, 42, mk::colour::kText);
@@ -305,27 +307,31 @@ void BuildPopups(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self)
     ui::Text& successText = mk::Label(success.panel, "Message", "It is yours. Press START and ride it.", {0, -40},
                                       {820, 120}, 42, mk::colour::kText);
     successText.wrap = true;
-    Bind(mk::TextButton(success.panel, "BtnOk", "GREAT", {0, -180}, {360, 110}, mk::colour::kOn), self, &BikeSelection::BtnOk);
+    ui::Button& great = mk::TextButton(success.panel, "BtnOk", "GREAT", {0, -180}, {360, 110}, mk::colour::kOn);
+    Bind(great, self, &BikeSelection::BtnOk);
     garage.successPopup = &success.root;
 
     mk::Dialog poor = mk::MakeDialog(canvas, "NotEnoughCoinsPopup", "NOT ENOUGH COINS", size);
     body(poor.panel, "Win races to earn coins, or watch a short video for 200 free coins.");
-    Bind(mk::TextButton(poor.panel, "BtnOk", "OK", {0, -180}, {360, 110}, mk::colour::kAccent), self, &BikeSelection::BtnOk);
+    ui::Button& poorOk = mk::TextButton(poor.panel, "BtnOk", "OK", {0, -180}, {360, 110}, mk::colour::kAccent);
+    Bind(poorOk, self, &BikeSelection::BtnOk);
     garage.notEnoughCoinsPopup = &poor.root;
 
     mk::Dialog confirm = mk::MakeDialog(canvas, "ConfirmationPopup", "FREE COINS", size);
     body(confirm.panel, "Watch a short video and get 200 coins?");
     Bind(mk::TextButton(confirm.panel, "ShowRewardedAd", "WATCH", {-210, -180}, {360, 110}, mk::colour::kOn, mk::Icon::Play),
          self, &BikeSelection::ShowRewardedAd);
-    Bind(mk::TextButton(confirm.panel, "NoAd", "NO THANKS", {210, -180}, {360, 110}, mk::colour::kNeutral), self,
-         &BikeSelection::NoAd);
+    ui::Button& noAd = mk::TextButton(confirm.panel, "NoAd", "NO THANKS", {210, -180}, {360, 110}, mk::colour::kNeutral);
+    Bind(noAd, self, &BikeSelection::NoAd);
     garage.confirmationPopup = &confirm.root;
 
     mk::Dialog offline = mk::MakeDialog(canvas, "NoInternetConnection", "NO CONNECTION", size);
     body(offline.panel, "The video could not be played. Check your connection and try again.");
-    Bind(mk::TextButton(offline.panel, "BtnNoAdOk", "OK", {0, -180}, {360, 110}, mk::colour::kAccent), self,
-         &BikeSelection::BtnNoAdOk);
+    ui::Button& offlineOk = mk::TextButton(offline.panel, "BtnNoAdOk", "OK", {0, -180}, {360, 110}, mk::colour::kAccent);
+    Bind(offlineOk, self, &BikeSelection::BtnNoAdOk);
     garage.noInternetConnection = &offline.root;
+    // The back key closes an open pop-up through the control that closes it.
+    backKey.popups = {{&success.root, &great}, {&poor.root, &poorOk}, {&confirm.root, &noAd}, {&offline.root, &offlineOk}};
 
     garage.loading = &menukit::MakeLoadingPanelFor(canvas, garage, false);
     garage.loadingAd = &menukit::MakeLoadingPanelFor(canvas, garage, true);
@@ -337,6 +343,7 @@ void BuildGarageScene(Engine& engine) {
     Object& controller = engine.CreateObject("BikeSelection");
     BikeSelection& garage = controller.AddComponent<BikeSelection>();
     const Ref<BikeSelection> self(&garage);
+    BackKey& backKey = controller.AddComponent<BackKey>();
 
     BuildCameraAndLights(engine);
     BuildWorkshop(engine);
@@ -344,7 +351,7 @@ void BuildGarageScene(Engine& engine) {
     BuildSparks(engine, garage);
 
     Object& sounds = engine.CreateObject("Sounds");
-    menukit::SoundSource(sounds, std::string(kMusicSourceName), Sound::MenuMusic, true);
+    menukit::SoundSource(sounds, std::string(kMusicSourceName), Sound::MenuMusic, true).SetPlayOnAwake(true);
     garage.click = &menukit::SoundSource(sounds, "Click", Sound::ButtonClick);
     garage.selection = &menukit::SoundSource(sounds, "Selection", Sound::ArrowSwish);
 
@@ -352,8 +359,8 @@ void BuildGarageScene(Engine& engine) {
     BuildBikePanels(canvas, garage);
     BuildLocks(canvas, garage, self);
     BuildControls(canvas, garage, self);
-    BuildTopBar(canvas, garage, self);
-    BuildPopups(canvas, garage, self);
+    BuildTopBar(canvas, garage, self, backKey);
+    BuildPopups(canvas, garage, self, backKey);
 }
 
 }  // namespace pm::game

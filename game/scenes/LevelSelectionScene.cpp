@@ -11,6 +11,7 @@
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/core/SoundBank.h"
+#include "game/menus/BackKey.h"
 #include "game/menus/LevelSelection.h"
 #include "game/scenes/MenuKit.h"
 
@@ -96,7 +97,7 @@ Grid BuildGrid(Object& canvas, LevelSelection& controller, bool snow) {
 void BuildLevelSelectionScene(Engine& engine) {
     Object& root = engine.CreateObject("LevelSelection");
     LevelSelection& controller = root.AddComponent<LevelSelection>();
-    SoundSource(root, "AudioSource", Sound::MenuMusic, true);
+    SoundSource(root, "AudioSource", Sound::MenuMusic, true).SetPlayOnAwake(true);
     controller.click = &SoundSource(root, "Click", Sound::ButtonClick);
     controller.lsTap = &SoundSource(root, "LsTap", Sound::LevelTap);
 
@@ -107,7 +108,9 @@ void BuildLevelSelectionScene(Engine& engine) {
     controller.levels = {dirt.root, snow.root};
     controller.levelsDirt = dirt.view;
     controller.levelSnow = snow.view;
-    Bind(IconButton(Anchor(canvas, "TopLeft", {0, 1}), "BtnBack", Icon::Back, {120, -120}, 130), controller, &LevelSelection::BtnBack);
+    ui::Button& back = IconButton(Anchor(canvas, "TopLeft", {0, 1}), "BtnBack", Icon::Back, {120, -120}, 130);
+    Bind(back, controller, &LevelSelection::BtnBack);
+    root.AddComponent<BackKey>().back = &back;
 
     controller.loading = &MakeLoadingPanelFor(canvas, controller, false);
     controller.loadingAd = &MakeLoadingPanelFor(canvas, controller, true);

@@ -34,7 +34,7 @@ void BuildMainMenuScene(Engine& engine) {
     const Settings* settings = engine.Service<Settings>();
     if (settings) menu.privacyPolicyUrl = settings->GetString(kPrivacyPolicyUrlKey);
 
-    SoundSource(controller, "AudioSource", Sound::MenuMusic, true);
+    SoundSource(controller, "AudioSource", Sound::MenuMusic, true).SetPlayOnAwake(true);
     menu.click = &SoundSource(controller, "Click", Sound::ButtonClick);
     menu.race = &SoundSource(controller, "Race", Sound::GoSignal);
 

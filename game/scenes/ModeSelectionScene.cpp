@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/SoundBank.h"
+#include "game/menus/BackKey.h"
 #include "game/menus/ModeSelection.h"
 #include "game/scenes/MenuKit.h"
 
@@ -35,7 +36,7 @@ ui::Image& ModeCard(Object& canvas, ModeSelection& controller, int mode, const c
 void BuildModeSelectionScene(Engine& engine) {
     Object& root = engine.CreateObject("ModeSelection");
     ModeSelection& controller = root.AddComponent<ModeSelection>();
-    SoundSource(root, "AudioSource", Sound::MenuMusic, true);
+    SoundSource(root, "AudioSource", Sound::MenuMusic, true).SetPlayOnAwake(true);
     controller.click = &SoundSource(root, "Click", Sound::ButtonClick);
     controller.msButton = &SoundSource(root, "MsButton", Sound::LevelTap);
 
@@ -46,7 +47,9 @@ void BuildModeSelectionScene(Engine& engine) {
                                        colour::kDirt, -420);
     controller.outlines[1] = &ModeCard(canvas, controller, 2, "SNOW", "Ice, powder and drifts", Icon::Snowflake,
                                        colour::kSnow, 420);
-    Bind(IconButton(Anchor(canvas, "TopLeft", {0, 1}), "BtnBack", Icon::Back, {120, -120}, 130), controller, &ModeSelection::BtnBack);
+    ui::Button& back = IconButton(Anchor(canvas, "TopLeft", {0, 1}), "BtnBack", Icon::Back, {120, -120}, 130);
+    Bind(back, controller, &ModeSelection::BtnBack);
+    root.AddComponent<BackKey>().back = &back;
 
     controller.loading = &MakeLoadingPanelFor(canvas, controller, false);
     controller.loadingAd = &MakeLoadingPanelFor(canvas, controller, true);

@@ -226,6 +226,77 @@ TEST_P(AudioOnMixer, SuspensionHoldsEveryChannelAndGivesBackEachOnesOwnState) {
     EXPECT_TRUE(MixerPaused(ownPaused));
 }
 
+TEST_P(AudioOnMixer, PlayOnAwakeStartsTheClipEachTimeTheSourceIsEnabled) {
+    AudioSource* awake = nullptr;
+    AudioSource* other = nullptr;
+    engine.BuildObjects([&] {
+        awake = &Source("awake", Tone(440));
+        awake->SetPlayOnAwake(true);
+        other = &Source("other", Tone(440));
+    });
+    EXPECT_TRUE(MixerPlaying(*awake));
+    EXPECT_FALSE(other->IsPlaying()) << "a source plays on awake only when set to";
+    awake->GetObject().SetActive(false);
+    EXPECT_FALSE(awake->IsPlaying());
+    awake->GetObject().SetActive(true);
+    EXPECT_TRUE(MixerPlaying(*awake)) << "and again at each enable";
+
+    listener->SetPaused(true);
+    AudioSource* heldBack = nullptr;
+    engine.BuildObjects([&] {
+        heldBack = &Source("held back", Tone(440));
+        heldBack->SetPlayOnAwake(true);
+    });
+    EXPECT_EQ(heldBack->Channel(), -1) << "woken during the listener's pause, it waits like any play";
+    heldBack->SetIgnoreListenerPause(true);
+    EXPECT_TRUE(MixerPlaying(*heldBack));
+}
+
+TEST_P(AudioOnMixer, AudibleMeansPlayingUnheldAtAVolumeAboveZero) {
+    struct Case {
+        const char* name;
+        std::function<void(AudioSource&, AudioListener&)> change;
+        bool audible;
+    };
+    const Case cases[] = {
+        {"playing", [](AudioSource&, AudioListener&) {}, true},
+        {"at volume 0", [](AudioSource& s, AudioListener&) { s.SetVolume(0); }, false},
+        {"listener at volume 0", [](AudioSource&, AudioListener& l) { l.SetVolume(0); }, false},
+        {"listener paused", [](AudioSource&, AudioListener& l) { l.SetPaused(true); }, false},
+        {"listener paused, pause ignored",
+         [](AudioSource& s, AudioListener& l) {
+             s.SetIgnoreListenerPause(true);
+             l.SetPaused(true);
+         },
+         true},
+        {"played during the listener's pause",
+         [](AudioSource& s, AudioListener& l) {
+             l.SetPaused(true);
+             s.Play();
+         },
+         false},
+        {"paused by itself", [](AudioSource& s, AudioListener&) { s.Pause(); }, false},
+        {"app in the background",
+         [](AudioSource& s, AudioListener& l) {
+             s.SetIgnoreListenerPause(true);
+             l.SetSuspended(true);
+         },
+         false},
+        {"stopped", [](AudioSource& s, AudioListener&) { s.Stop(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        listener->SetPaused(false);
+        listener->SetSuspended(false);
+        listener->SetVolume(1);
+        AudioSource& s = Source(c.name, Tone(440));
+        s.Play();
+        c.change(s, *listener);
+        EXPECT_EQ(s.Audible(), c.audible);
+        s.Stop();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Mixers, AudioOnMixer, ::testing::ValuesIn(kMixers),
                          [](const auto& info) { return std::string(info.param.name); });
 

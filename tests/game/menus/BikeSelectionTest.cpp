@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "game/menus/BikeSelection.h"
 #include "game/menus/StandTurner.h"
 #include "game/world/World.h"
+#include "packages/ads/AdPresenter.h"
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -268,6 +270,59 @@ INSTANTIATE_TEST_SUITE_P(Networks, GarageDeparture,
                          ::testing::Values(Departure{"none", "Loading"}, Departure{"lan", "LoadingAd"}),
                          [](const auto& info) { return std::string(info.param.network); });
 
+// The three menus that leave behind an interstitial: the panel at once, then the interstitial and
+// the load (with its event just before it) on waits of game time counted from the choice; at half
+// speed they take twice the real time.
+struct AdThenLoad {
+    const char* scene;
+    const char* control;
+    double adAfter, loadAfter;
+    const char* event;
+};
+
+void PrintTo(const AdThenLoad& c, std::ostream* os) { *os << c.scene; }
+
+class MenuAdThenLoad : public GarageTest, public ::testing::WithParamInterface<AdThenLoad> {};
+
+TEST_P(MenuAdThenLoad, TheInterstitialAndTheLoadComeOnTheirOwnWaitsOfGameTime) {
+    const AdThenLoad& c = GetParam();
+    Start({}, {}, 1, true);
+    ASSERT_TRUE(engine->LoadSceneNow(c.scene));
+    Frames(2);
+    const auto& presenter = dynamic_cast<const ads::HeadlessAdPresenter&>(services->Presenter());
+    ASSERT_FALSE(presenter.FullScreen().has_value());
+    Tap(c.control);
+    engine->GetTime().SetTimeScale(0.5f);
+    const double game0 = engine->GetTime().GameTime(), real0 = engine->GetTime().RealTime();
+    std::optional<double> adGame, adReal, loadGame, loadReal;
+    for (int i = 0; i < 60 * 15 && !loadGame; ++i) {
+        Frames(1);
+        const double game = engine->GetTime().GameTime() - game0, real = engine->GetTime().RealTime() - real0;
+        if (!adGame && presenter.FullScreen() && presenter.FullScreen()->format == ads::AdFormat::Interstitial) {
+            adGame = game;
+            adReal = real;
+        }
+        if (Logged(c.event)) {
+            loadGame = game;
+            loadReal = real;
+        }
+    }
+    ASSERT_TRUE(adGame.has_value()) << "no interstitial";
+    ASSERT_TRUE(loadGame.has_value()) << "no " << c.event;
+    constexpr double kFrame = 1 / 60.0;
+    EXPECT_NEAR(*adGame, c.adAfter, kFrame);
+    EXPECT_NEAR(*loadGame, c.loadAfter, kFrame);
+    EXPECT_NEAR(*adReal, 2 * c.adAfter, 2 * kFrame) << "game time, at half speed";
+    EXPECT_NEAR(*loadReal, 2 * c.loadAfter, 2 * kFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, MenuAdThenLoad,
+    ::testing::Values(AdThenLoad{"1_ModeSelection", "BtnMode 1", 1.2 + 2, 1.2 + 5, "ModeSelection:DirtModeSelected:1"},
+                      AdThenLoad{"2_LevelSelection", "BtnLevel 1", 2, 5, "LevelsSelection:DirtModeLevelsClicked:1"},
+                      AdThenLoad{"3_GarageSelection", "BtnStart", 2, 5, "BikeSelection:BikeSelected:1"}),
+    [](const auto& info) { return std::string(info.param.scene).substr(2); });
+
 TEST_F(GarageTest, BackKeyActsAsTheBackButton) {
     Start({});
     ui->Injected().KeyDown(Key::Escape);
@@ -281,16 +336,72 @@ TEST_F(GarageTest, BackKeyActsAsTheBackButton) {
     EXPECT_TRUE(WaitForScene("0_MainMenu"));
 }
 
-TEST_F(GarageTest, SparksSwellForFourSecondsThenDieDown) {
+struct OpenPopup {
+    const char* popup;
+    int coins;
+    std::vector<const char*> taps;  // what opens it
+};
+
+void PrintTo(const OpenPopup& c, std::ostream* os) { *os << c.popup; }
+
+class GaragePopupBack : public GarageTest, public ::testing::WithParamInterface<OpenPopup> {};
+
+TEST_P(GaragePopupBack, TheBackKeyClosesTheOpenPopUpThroughItsOwnControlFirst) {
+    const OpenPopup& c = GetParam();
+    Start({}, {{"Coins", c.coins}});
+    for (const char* control : c.taps) Tap(control);
+    ASSERT_TRUE(Active(c.popup));
+    auto back = [this] {
+        ui->Injected().KeyDown(Key::Escape);
+        Frames(1);
+        ui->Injected().KeyUp(Key::Escape);
+        Frames(1);
+    };
+    back();
+    EXPECT_FALSE(Active(c.popup));
+    EXPECT_FALSE(Active("Loading")) << "the first back only closes the pop-up";
+    Seconds(2.5);
+    EXPECT_EQ(engine->ActiveScene().Name(), "3_GarageSelection");
+    back();
+    EXPECT_TRUE(Active("Loading"));
+    Seconds(2);
+    EXPECT_TRUE(WaitForScene("0_MainMenu"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Popups, GaragePopupBack,
+    ::testing::Values(OpenPopup{"NotEnoughCoinsPopup", 0, {"BtnRight", "UnlockBike 2"}},
+                      OpenPopup{"SuccessPopup", 500, {"BtnRight", "UnlockBike 2"}},
+                      OpenPopup{"ConfirmationPopup", 0, {"AdConfirmationPopup"}},
+                      // No orchestrator runs here: the video fails at once.
+                      OpenPopup{"NoInternetConnection", 0, {"AdConfirmationPopup", "ShowRewardedAd"}}),
+    [](const auto& info) { return std::string(info.param.popup); });
+
+TEST_F(GarageTest, TheSparkRateIsThirtyTimesFiveFrameTimesRisingAndOneLessThatFalling) {
     Start({});
     auto* sparks = engine->Find("Spark")->GetComponent<ParticleSystem>();
-    Seconds(3.5);
-    EXPECT_NEAR(sparks->emissionRate, 30.0f, 0.5f);
+    struct Case {
+        double at;     // seconds since the garage opened, when the frame starts
+        double frame;  // the frame's length
+        float rate;
+    };
+    // Rising for 4 s, falling for 4 s, rising again; five frame times of a second or more count as 1.
+    const Case cases[] = {
+        {1.0, 1 / 60.0, 2.5f}, {1.5, 0.1, 15.0f}, {2.0, 0.2, 30.0f}, {2.5, 0.3, 30.0f},
+        {5.0, 1 / 60.0, 27.5f}, {5.5, 0.1, 15.0f}, {6.0, 0.25, 0.0f}, {9.0, 1 / 60.0, 2.5f},
+    };
+    double now = 1 / 60.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "a frame of " << c.frame << " s at " << c.at << " s");
+        Seconds(c.at - now);
+        world->SteppedClock()->Advance(SecondsToMicros(c.frame) - kMicrosPerSecond / 60);
+        Frames(1);
+        now = c.at + c.frame;
+        EXPECT_NEAR(sparks->emissionRate, c.rate, 0.01f);
+        Frames(1);
+        now += 1 / 60.0;
+    }
     EXPECT_GT(sparks->ParticleCount(), 0u);
-    Seconds(3.5);  // 7 s: falling since 4 s
-    EXPECT_LT(sparks->emissionRate, 0.5f);
-    Seconds(4.0);  // 11 s: rising again
-    EXPECT_NEAR(sparks->emissionRate, 30.0f, 0.5f);
 }
 
 TEST_F(GarageTest, AFailedRewardPaysNothingAndShowsNoConnection) {

@@ -62,7 +62,9 @@ TEST(GarageBikes, EachHasItsOwnNameAndPaintAndTheFastestIsTheDearest) {
         const BikeSpec& model = BikeSpecOf(bike);
         names.insert(model.name);
         paints.insert({model.paint.r, model.paint.g, model.paint.b});
-        if (bike > 1) EXPECT_GT(model.speed, BikeSpecOf(bike - 1).speed) << "bike " << bike;
+        if (bike > 1) {
+            EXPECT_GT(model.speed, BikeSpecOf(bike - 1).speed) << "bike " << bike;
+        }
     }
     EXPECT_EQ(names.size(), 4u);
     EXPECT_EQ(paints.size(), 4u);

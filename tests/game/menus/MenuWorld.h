@@ -36,6 +36,7 @@ struct MenuWorld : ::testing::Test {
     Application& app = world.GetApplication();
     ui::UiSystem& ui = world.GetBackends().Ui();
     AudioListener& listener = world.GetBackends().Listener();
+    game::SoundBank& bank = world.GetBackends().Sounds();
 
     game::WorldOptions Options() {
         game::WorldOptions options;
@@ -59,6 +60,7 @@ struct MenuWorld : ::testing::Test {
         auto& gm = game::GameManager::Instance();
         gm.isVibrate = gm.isSound = gm.isMusic = true;
         gm.Mode = 1;
+        gm.Bike = 1;
         gm.activeScene = 0;
         gm.isFromMenu = false;
         gm.timeCounter = 60;

@@ -83,9 +83,13 @@ TEST_F(ServerIconADTest, AMissingPictureLeavesOnlyItsRecordNotReady) {
     EXPECT_TRUE(Logged("promo icon 2: its picture was not downloaded"));
 }
 
-TEST_F(ServerIconADTest, WithoutANetworkTheListWaitsOneTwoThreeSecondsThenIsAskedFor) {
+// The waits are game time: at half speed they come at the same game times.
+class ServerIconADSpeeds : public ServerIconADTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ServerIconADSpeeds, WithoutANetworkTheListWaitsOneTwoThreeSecondsThenIsAskedFor) {
     listBody = "[]";
     network = Reachability::None;
+    engine.GetTime().SetTimeScale(GetParam());
     ServerIconAD& fetcher = MakeFetcher(Url("/list"));
     while (GameTime() < 5.0) Frame();
     network = Reachability::LocalArea;
@@ -97,6 +101,8 @@ TEST_F(ServerIconADTest, WithoutANetworkTheListWaitsOneTwoThreeSecondsThenIsAske
     EXPECT_EQ(listHits, 1);
     EXPECT_EQ(fetcher.waitTime, 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Speeds, ServerIconADSpeeds, ::testing::Values(1.0f, 0.5f));
 
 TEST_F(ServerIconADTest, AFailingListIsAskedForAgainAfterTheGrowingWaitNotAtOnce) {
     ServerIconAD& fetcher = MakeFetcher(Url("/failing-list"));

@@ -75,26 +75,33 @@ struct ScanCase {
     double shownAt;
 };
 
-// Scans 0.5 s after the enable, then once a second; a record shows at the first scan after it is ready.
+// Scans 0.5 s after the enable, then once a second, in game time (the same at half speed); a record
+// shows at the first scan after it is ready.
 TEST(TSIconAdsScans, ARecordShowsAtTheFirstScanAfterItIsReady) {
     const std::vector<ScanCase> cases = {{0.0, 0.5}, {0.4, 0.5}, {0.51, 1.5}, {0.7, 1.5}, {1.6, 2.5}, {3.2, 3.5}};
-    for (const ScanCase& c : cases) {
-        SCOPED_TRACE(c.readyAt);
-        PlacementWorld f;
-        f.fetcher.adsFetched = true;
-        f.fetcher.fetchedAds = {PlacementWorld::Record(5, true, false), PlacementWorld::Record(1, true, false)};
-        IconAd ready = PlacementWorld::Record(1, true, true);
-        Object& icon = f.Placement(1);
-        auto& placement = *icon.GetComponent<TSIconAds>();
-        EXPECT_FALSE(Looks(icon).image || Looks(icon).button || Looks(icon).badge);
-        const double shown = f.ShownAt(placement, 5.0, [&] {
-            if (!f.fetcher.fetchedAds[1].ready && f.GameTime() >= c.readyAt - 1e-9) f.fetcher.fetchedAds[1] = ready;
-        });
-        EXPECT_NEAR(shown, c.shownAt, 1e-6);
-        EXPECT_EQ(placement.tempIndex, 1);
-        const Visible v = Looks(icon);
-        EXPECT_TRUE(v.image && v.button && v.badge);
-        EXPECT_EQ(icon.GetComponent<ui::Image>()->sprite.bitmap, f.fetcher.fetchedAds[1].UiSprite().bitmap);
+    for (float speed : {1.0f, 0.5f}) {
+        for (const ScanCase& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "ready at " << c.readyAt << ", speed " << speed);
+            PlacementWorld f;
+            f.engine.GetTime().SetTimeScale(speed);
+            f.Frame();  // from here on at that speed
+            const double enabledAt = f.GameTime();
+            f.fetcher.adsFetched = true;
+            f.fetcher.fetchedAds = {PlacementWorld::Record(5, true, false), PlacementWorld::Record(1, true, false)};
+            IconAd ready = PlacementWorld::Record(1, true, true);
+            Object& icon = f.Placement(1);
+            auto& placement = *icon.GetComponent<TSIconAds>();
+            EXPECT_FALSE(Looks(icon).image || Looks(icon).button || Looks(icon).badge);
+            const double shown = f.ShownAt(placement, enabledAt + 5.0, [&] {
+                if (!f.fetcher.fetchedAds[1].ready && f.GameTime() - enabledAt >= c.readyAt - 1e-9)
+                    f.fetcher.fetchedAds[1] = ready;
+            });
+            EXPECT_NEAR(shown - enabledAt, c.shownAt, 1e-6);
+            EXPECT_EQ(placement.tempIndex, 1);
+            const Visible v = Looks(icon);
+            EXPECT_TRUE(v.image && v.button && v.badge);
+            EXPECT_EQ(icon.GetComponent<ui::Image>()->sprite.bitmap, f.fetcher.fetchedAds[1].UiSprite().bitmap);
+        }
     }
 }
 

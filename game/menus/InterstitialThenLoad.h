@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/object/Handle.h"
+#include "engine/object/Scene.h"
+
+namespace pm {
+class Behaviour;
+class Object;
+}  // namespace pm
+
+namespace pm::game {
+
+// How a menu leaves for its next scene behind an interstitial. Both waits are game time, counted from
+// the start, and run side by side.
+struct InterstitialThenLoad {
+    Ref<Object> loading;    // shown when the device has no network
+    Ref<Object> loadingAd;  // shown otherwise: it announces the ad
+    double adAfter = 0;     // seconds until the interstitial is asked for
+    double loadAfter = 0;   // seconds until the load
+    std::string scene;      // loaded asynchronously
+    std::function<void()> beforeLoad;                        // the scene's analytics event
+    std::function<void(std::shared_ptr<SceneLoad>)> loaded;  // the load's handle, for the scene's `bar`
+};
+
+// Shows the loading panel at once and starts, on `owner`, the routine that asks the ad orchestrator
+// for an interstitial and the one that loads the scene. They end with `owner`, so the callbacks may
+// use it.
+void StartInterstitialThenLoad(Behaviour& owner, InterstitialThenLoad steps);
+
+}  // namespace pm::game
