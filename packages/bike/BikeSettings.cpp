@@ -8,7 +8,7 @@
 namespace pm::bike {
 
 namespace {
-constexpr float kLeanPerTurn = glm::radians(30.0f);
+constexpr float kLeanPerTurn = glm::radians(28.0f);
 
 struct Range {
     const char* name;
@@ -65,6 +65,7 @@ std::optional<std::string> BikeSettings::Problem() const {
         {"leanFrequency", leanFrequency, 0.0f, 5.0f, true},
         {"leanDampingRatio", leanDampingRatio, 0.0f, 3.0f, false},
         {"maxLeanTorque", maxLeanTorque, 0.0f, 1e6f, false},
+        {"steerAssist", steerAssist, 0.0f, 100.0f, false},
         {"tyreGrip", tyreGrip, 0.0f, 5.0f, false},
         {"corneringStiffness", corneringStiffness, 0.0f, 100.0f, true},
         {"brakeDeceleration", brakeDeceleration, 0.0f, 50.0f, false},

@@ -13,8 +13,8 @@ namespace pm::bike {
 // Degrees where a name says so, else radians.
 struct BikeSettings {
     // --- what a garage tells apart ---
-    // Turning strength: the deepest lean is 30° per unit (1.5 leans 45°), and with it the tightest
-    // turn a speed allows.
+    // Turning strength: the deepest lean is 28° per unit (1.5 leans 42°, what dirt holds), and with
+    // it the tightest turn a speed allows.
     float maxTurn = 1.3f;
     // Top speed in km/h: full throttle reaches it and never passes it while the tyres touch.
     float LimitForwardSpeed = 200.0f;
@@ -42,6 +42,7 @@ struct BikeSettings {
     float leanFrequency = 1.6f;  // Hz: how fast the rider takes the lean a turn asks
     float leanDampingRatio = 0.9f;
     float maxLeanTorque = 6000.0f;  // N·m the rider can put into holding the lean
+    float steerAssist = 8.0f;       // 1/s: how fast the rider's corrections find the turn rate asked
 
     // --- tyres ---
     float tyreGrip = 1.0f;            // times the surface's friction
@@ -62,7 +63,7 @@ struct BikeSettings {
     float airRollDamping = 8.0f;    // 1/s: how fast a roll in the air dies out
     float airPitchDamping = 2.0f;   // 1/s
     float airUpright = 12.0f;       // 1/s²: the turn toward the ground's slope below
-    float fallDegrees = 70.0f;      // tilted from the ground's normal past this...
+    float fallDegrees = 55.0f;      // tilted from the ground's normal past this...
     float fallSeconds = 0.3f;       // ...for this long is a fall
 
     // Which layers the wheels touch.
