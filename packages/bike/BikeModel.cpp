@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 #include <fmt/format.h>
 
@@ -80,8 +81,8 @@ void BikeModel::Derive() {
     state_.gear = std::clamp(state_.gear, 1, Gearbox::kGears);
 }
 
-bool BikeModel::Refuse(const char* field, float value, const std::string& why) const {
-    Log::Error(fmt::format("Bike \"{}\": {} = {} refused ({}); it stays as it was", name_, field, value, why));
+bool BikeModel::Refuse(const std::string& problem, float kept) const {
+    Log::Error(fmt::format("Bike \"{}\": {}. Refused: it stays {}.", name_, problem, kept));
     return false;
 }
 
@@ -96,20 +97,20 @@ bool BikeModel::SetSettings(const BikeSettings& settings) {
 }
 
 bool BikeModel::SetMaxTurn(float maxTurn) {
-    if (auto problem = MaxTurnProblem(maxTurn)) return Refuse("maxTurn", maxTurn, *problem);
+    if (auto problem = MaxTurnProblem(maxTurn)) return Refuse(*problem, settings_.maxTurn);
     settings_.maxTurn = maxTurn;
     return true;
 }
 
 bool BikeModel::SetLimitForwardSpeed(float kmh) {
-    if (auto problem = SpeedLimitProblem(kmh)) return Refuse("LimitForwardSpeed", kmh, *problem);
+    if (auto problem = SpeedLimitProblem(kmh)) return Refuse(*problem, settings_.LimitForwardSpeed);
     settings_.LimitForwardSpeed = kmh;
     Derive();
     return true;
 }
 
 bool BikeModel::SetEnginePower(float kw) {
-    if (auto problem = EnginePowerProblem(kw)) return Refuse("enginePower", kw, *problem);
+    if (auto problem = EnginePowerProblem(kw)) return Refuse(*problem, settings_.enginePower);
     settings_.enginePower = kw;
     Derive();
     return true;
@@ -117,9 +118,11 @@ bool BikeModel::SetEnginePower(float kw) {
 
 bool BikeModel::SetInput(const BikeInput& input) {
     // Checked whole first, so a refusal changes none of the three.
-    if (!Finite(input.accelFwd)) return Refuse("accelFwd", input.accelFwd, "not a finite number");
-    if (!Finite(input.accelBack)) return Refuse("accelBack", input.accelBack, "not a finite number");
-    if (!Finite(input.steerAmount)) return Refuse("steerAmount", input.steerAmount, "not a finite number");
+    const std::array<std::tuple<const char*, float, float>, 3> fields{{{"accelFwd", input.accelFwd, input_.accelFwd},
+                                                                       {"accelBack", input.accelBack, input_.accelBack},
+                                                                       {"steerAmount", input.steerAmount, input_.steerAmount}}};
+    for (const auto& [field, value, kept] : fields)
+        if (!Finite(value)) return Refuse(fmt::format("{} is {}; it must be a finite number", field, value), kept);
     input_.accelFwd = std::clamp(input.accelFwd, 0.0f, 1.0f);
     input_.accelBack = std::clamp(input.accelBack, -1.0f, 0.0f);
     input_.steerAmount = std::clamp(input.steerAmount, -1.0f, 1.0f);

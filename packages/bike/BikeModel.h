@@ -109,7 +109,7 @@ public:
 private:
     struct Contact;
     void Derive();
-    bool Refuse(const char* field, float value, const std::string& why) const;
+    bool Refuse(const std::string& problem, float kept) const;
     void ApplyAirControl(Rigidbody& chassis, glm::vec3 up, glm::vec3 forward, glm::vec3 right);
     void UpdateEngine(float dt, float throttle, float spinDemand);
 

@@ -43,7 +43,12 @@ std::optional<std::string> BikeSettings::Problem() const {
     if (auto p = MaxTurnProblem(maxTurn)) return p;
     if (auto p = SpeedLimitProblem(LimitForwardSpeed)) return p;
     if (auto p = EnginePowerProblem(enginePower)) return p;
+    // Lengths others are measured against come first.
     const Range ranges[] = {
+        {"wheelbase", wheelbase, 0.3f, 5.0f, false},
+        {"wheelRadius", wheelRadius, 0.05f, 1.0f, false},
+        {"idleRpm", idleRpm, 0.0f, 10000.0f, true},
+        {"bodySize.y", bodySize.y, 0.0f, 5.0f, true},
         {"mass", mass, 0.0f, 2000.0f, true},
         {"centerOfMass.y", centerOfMass.y, wheelRadius, 2.0f, true},
         {"centerOfMass.z", centerOfMass.z, -0.4f * wheelbase, 0.4f * wheelbase, false},
@@ -51,11 +56,8 @@ std::optional<std::string> BikeSettings::Problem() const {
         {"inertia.y", inertia.y, 0.0f, 1e4f, true},
         {"inertia.z", inertia.z, 0.0f, 1e4f, true},
         {"bodySize.x", bodySize.x, 0.0f, 5.0f, true},
-        {"bodySize.y", bodySize.y, 0.0f, 5.0f, true},
         {"bodySize.z", bodySize.z, 0.0f, 5.0f, true},
         {"bodyCenter.y", bodyCenter.y, 0.5f * bodySize.y, 5.0f, true},
-        {"wheelbase", wheelbase, 0.3f, 5.0f, false},
-        {"wheelRadius", wheelRadius, 0.05f, 1.0f, false},
         {"suspensionTravel", suspensionTravel, 0.02f, 1.0f, false},
         {"frontFrequency", frontFrequency, 0.3f, 10.0f, false},
         {"rearFrequency", rearFrequency, 0.3f, 10.0f, false},
@@ -70,7 +72,6 @@ std::optional<std::string> BikeSettings::Problem() const {
         {"corneringStiffness", corneringStiffness, 0.0f, 100.0f, true},
         {"brakeDeceleration", brakeDeceleration, 0.0f, 50.0f, false},
         {"redlineRpm", redlineRpm, idleRpm, 30000.0f, true},
-        {"idleRpm", idleRpm, 0.0f, 10000.0f, true},
         {"gearSpread", gearSpread, 1.0f, 10.0f, false},
         {"engineBraking", engineBraking, 0.0f, 20.0f, false},
         {"reverseSpeed", reverseSpeed, 0.0f, 100.0f, false},

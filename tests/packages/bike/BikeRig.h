@@ -46,6 +46,9 @@ inline constexpr GarageBike kGarage[] = {{1, 1.1f, 180}, {2, 1.3f, 200}, {3, 1.4
 // An engine on a stepped clock (1/60 s a frame: two 120 Hz physics steps) with the physics system.
 struct BikeWorld {
     static constexpr float kDt = 1.0f / 120.0f;
+    const std::shared_ptr<const PhysicsMaterial> dirt = Surface("Dirt", 1.0f);
+    const std::shared_ptr<const PhysicsMaterial> snow = Surface("Snow", 0.5f);
+    const std::shared_ptr<const PhysicsMaterial> ice = Surface("Ice", 0.2f);
     StepClock clock;
     Engine engine{clock};
     PhysicsSystem physics{engine};
@@ -99,9 +102,6 @@ struct BikeWorld {
 // A test with one such world, and quiet logs captured for exact checks.
 struct BikeRig : ::testing::Test, BikeWorld {
     LogCapture log;
-    const std::shared_ptr<const PhysicsMaterial> dirt = Surface("Dirt", 1.0f);
-    const std::shared_ptr<const PhysicsMaterial> snow = Surface("Snow", 0.5f);
-    const std::shared_ptr<const PhysicsMaterial> ice = Surface("Ice", 0.2f);
 
     BikeRig() { Log::SetStderr(false); }
     ~BikeRig() override { Log::SetStderr(true); }
