@@ -182,6 +182,13 @@ void BikeModel::Step(Rigidbody& chassis, float dt) {
         const glm::vec3 local = glm::conjugate(rotation) * arm;
         return 1.0f / (1.0f / mass + glm::dot(local, invInertia * local));
     };
+    // The step's pushes add up here and go to the body at once, as a force and a torque about the
+    // centre of mass.
+    glm::vec3 totalForce(0.0f), totalTorque(0.0f);
+    auto push = [&](glm::vec3 force, glm::vec3 at) {
+        totalForce += force;
+        totalTorque += glm::cross(at - com, force);
+    };
 
     const BikeInput input = activeControl_ ? input_ : BikeInput{};
     const float throttle = input.accelFwd;
@@ -360,10 +367,9 @@ void BikeModel::Step(Rigidbody& chassis, float dt) {
         const glm::vec3 inPlane = c.point - side * glm::dot(arm, side);
         const glm::vec3 hold = force.y * across + load[w] * c.normal;
         const glm::vec3 pull = force.x * along;
-        chassis.AddForceAtPosition(hold, level);
-        chassis.AddForceAtPosition(pull, inPlane);
-        const glm::vec3 push = hold + pull;
-        if (c.ground && !c.ground->IsKinematic()) c.ground->AddForceAtPosition(-push, c.point);
+        push(hold, level);
+        push(pull, inPlane);
+        if (c.ground && !c.ground->IsKinematic()) c.ground->AddForceAtPosition(-(hold + pull), c.point);
 
         ws.compression = c.compression / s.suspensionTravel;
         ws.load = load[w];
@@ -379,10 +385,10 @@ void BikeModel::Step(Rigidbody& chassis, float dt) {
 
     // --- air, down-force, the rider's balance ---
     const float speed = glm::length(velocity);
-    chassis.AddForce(-0.5f * kAirDensity * s.dragArea * speed * velocity);
+    totalForce -= 0.5f * kAirDensity * s.dragArea * speed * velocity;
     if (touching == 2 && riding) {
         const float share = forwardSpeed / kDownforceSpeed;
-        chassis.AddForce(-groundNormal * (s.downforce * mass * kGravity * share * share));
+        totalForce -= groundNormal * (s.downforce * mass * kGravity * share * share);
     }
     if (riding) {
         // The rider leans the bike about the line its tyres touch the ground along: a turn of the
@@ -394,16 +400,18 @@ void BikeModel::Step(Rigidbody& chassis, float dt) {
         const float limit = s.maxLeanTorque / aboutContact;
         const float leanAccel = std::clamp(omega * omega * (targetLean - lean) - 2.0f * s.leanDampingRatio * omega * leanRate,
                                            -limit, limit);
-        chassis.AddTorque(-heading * (s.inertia.z * leanAccel));
-        chassis.AddForce(side * (mass * height * std::cos(lean) * leanAccel));
+        totalTorque -= heading * (s.inertia.z * leanAccel);
+        totalForce += side * (mass * height * std::cos(lean) * leanAccel);
     } else if (!grounded && !state_.fallen) {
         // Roll and pitch calmed; a slow turn toward the slope below, so that landings are rideable.
         const glm::vec3 toSlope = glm::cross(up, uprightRef);
         const glm::vec3 accel = -s.airRollDamping * glm::dot(spinVector, forward) * forward -
                                 s.airPitchDamping * glm::dot(spinVector, right) * right +
                                 s.airUpright * (glm::dot(toSlope, forward) * forward + glm::dot(toSlope, right) * right);
-        chassis.AddTorque(accel, ForceMode::Acceleration);
+        totalTorque += rotation * (s.inertia * (glm::conjugate(rotation) * accel));
     }
+    chassis.AddForce(totalForce);
+    chassis.AddTorque(totalTorque);
 
     // --- wheels in the air, engine speed and gear ---
     const float redlineSpin = s.redlineRpm / (ratio * kRpmPerRadPerSecond);
