@@ -11,6 +11,7 @@
 
 namespace pm {
 class Object;
+class PhysicsWorld;
 class Rigidbody;
 }  // namespace pm
 
@@ -108,10 +109,20 @@ public:
 
 private:
     struct Contact;
+    struct Frame;
+    struct Demand;
+    struct Push;
     void Derive();
     bool Refuse(const std::string& problem, float kept) const;
-    void ApplyAirControl(Rigidbody& chassis, glm::vec3 up, glm::vec3 forward, glm::vec3 right);
-    void UpdateEngine(float dt, float throttle, float spinDemand);
+    // The parts of a step, in order: read the body and the ground; the bars' angle (and the lean the
+    // rider asks); what the engine and brakes ask; the tyres' forces; air, down-force and the
+    // rider's balance; what the state reports.
+    Frame Sense(const Rigidbody& chassis, PhysicsWorld& world) const;
+    float Steer(const Frame& f, float steerAmount, float dt);
+    void Ask(const Frame& f, const BikeInput& input, Demand& d) const;
+    void Tyres(Rigidbody& chassis, const Frame& f, const Demand& d, float dt, Push& push);
+    void Balance(const Frame& f, Push& push) const;
+    void Account(const Frame& f, const BikeInput& input, const Demand& d, float dt);
 
     std::string name_;
     BikeSettings settings_;
@@ -130,8 +141,9 @@ private:
 };
 
 // Gives an object the chassis of a bike of these settings: a rigid body (mass, centre of mass,
-// inertia, continuous collision), its body collider and a sphere at each wheel's hub. The object's origin is the ground point
-// between the wheels at rest. For scene builders, player and computer riders alike.
+// inertia, continuous collision), its body collider and a sphere at each wheel's hub. The object's
+// origin is the ground point between the wheels at rest. For scene builders, player and computer
+// riders alike.
 Rigidbody& AddBikeBody(Object& object, const BikeSettings& settings);
 
 }  // namespace pm::bike
