@@ -289,11 +289,11 @@ float BikeModel::Steer(const Frame& f, float steerAmount, float dt) {
     const float speed = std::abs(f.forwardSpeed);
     const float caster = glm::radians(s.casterDegrees);
     const float lock = glm::radians(s.steerLockDegrees);
-    // The steering asks a turn; the rider leans into it as far as the grip allows, at a rider's pace.
+    // The steering asks a turn, at speed never more than the deepest lean holds; the rider leans into
+    // it as far as the grip allows, at a rider's pace.
     const float steerLimit = MaxSteerAngle(speed, s.wheelbase, caster, s.MaxLean(), lock);
     const float askedCurvature = SteerCurvature(steerAmount * steerLimit, s.wheelbase, caster);
-    const float leanLimit = f.grounded ? std::min(s.MaxLean(), GripLean(f.grip)) : s.MaxLean();
-    const float askedLean = TargetLean(f.forwardSpeed, askedCurvature, leanLimit);
+    const float askedLean = TargetLean(f.forwardSpeed, askedCurvature, GripLean(f.grip));
     const float leanStep = kMaxLeanRate * dt;
     // Off its wheels the rider takes up the lean the bike has, so that a landing starts from it.
     targetLean_ = f.riding ? std::clamp(askedLean, targetLean_ - leanStep, targetLean_ + leanStep)

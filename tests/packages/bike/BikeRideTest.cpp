@@ -49,6 +49,9 @@ TEST_F(BikeRide, FullThrottleReachesEachBikesSpeedLimitAndNeverPassesIt) {
         EXPECT_EQ(s.gear, Gearbox::kGears);
         EXPECT_NEAR(s.engineRpm, 0.9f * bikes[i]->Model().Settings().redlineRpm, 100.0f);
         for (const WheelState& w : s.wheels) EXPECT_NEAR(w.spin * 0.33f, s.forwardSpeed, 0.05f);
+        // The down-force at speed: a quarter of the weight at 200 km/h, growing with the square.
+        const float share = s.forwardSpeed * kKmh / 200;
+        EXPECT_NEAR(s.wheels[0].load + s.wheels[1].load, 200 * 9.81f * (1 + 0.25f * share * share), 30.0f);
         EXPECT_FALSE(s.fallen);
     }
     // Faster bikes take longer to reach their limit; equal limits, equal times.
@@ -89,6 +92,37 @@ TEST_F(BikeRide, BrakingFrom100KmhStopsStraightWithinTheDistanceTheSurfaceAllows
         EXPECT_FALSE(bike.State().fallen);
         EXPECT_GT(Up(bike), 0.99f);
     }
+}
+
+TEST_F(BikeRide, BrakesLoseGripAsTheLeanGrows) {
+    Flat(dirt, glm::vec3(0), 3000);
+    // Upright, then at full lean in a turn: the same full brake from 100 km/h.
+    std::vector<float> seconds;
+    for (float steer : {0.0f, 1.0f}) {
+        BikePhysics& bike = Bike("Bike", {0, 0, -1200});
+        bike.steerAmount = steer;
+        Body(bike).SetVelocity({0, 0, 100 / kKmh});
+        const float hold = 100 / kKmh;
+        StepProbe& probe = EveryStep([&] { bike.accelFwd = std::clamp((hold - bike.State().forwardSpeed) * 0.5f, 0.0f, 1.0f); });
+        Seconds(3);
+        engine.DestroyImmediate(probe.GetObject());
+        const float lean = bike.State().lean;
+        bike.accelFwd = 0;
+        bike.accelBack = -1;
+        int frames = 0;
+        while (bike.State().forwardSpeed > 60 / kKmh && frames < 600) {
+            Frames(1);
+            ++frames;
+        }
+        seconds.push_back(frames / 60.0f);
+        EXPECT_NEAR(std::abs(lean), steer * glm::radians(28.0f * 1.3f), glm::radians(0.5f));
+        EXPECT_FALSE(bike.State().fallen);
+        engine.DestroyImmediate(bike.GetObject());
+    }
+    // From 100 to 60 km/h: about 1.2 s upright at 9 m/s²; leaned 36°, (1 - sin 36°)² = 0.17 of it at
+    // first, more as the slowing bike stands up.
+    EXPECT_LT(seconds[0], 1.4f);
+    EXPECT_GT(seconds[1], 2.0f * seconds[0]);
 }
 
 // Holds a speed with the throttle, as a rider would, and steers.
@@ -177,6 +211,41 @@ TEST_F(BikeRide, TheFourBikesTurnAsTheirMaxTurnAllows) {
     EXPECT_GT(radius[0], radius[3] * 1.45f);
 }
 
+TEST_F(BikeRide, OnSnowAndIceTheLeanStopsAtWhatTheSurfaceHolds) {
+    struct Case {
+        std::shared_ptr<const PhysicsMaterial> surface;
+        float mu;
+    };
+    for (const Case& c : {Case{snow, 0.5f}, Case{ice, 0.2f}}) {
+        SCOPED_TRACE(c.surface->name);
+        Object& ground = Flat(c.surface, glm::vec3(0), 3000);
+        BikePhysics& bike = Bike("Bike", {0, 0, -1200});
+        TurnProbe hold{&bike, 60 / kKmh};
+        float slip = 0;
+        StepProbe& probe = EveryStep([&] {
+            hold.Step();
+            for (const WheelState& w : bike.State().wheels) slip = std::max(slip, std::abs(w.slipAngle));
+        });
+        Body(bike).SetVelocity({0, 0, hold.speed});
+        bike.steerAmount = 1;
+        Seconds(3);
+        const glm::vec3 a = Body(bike).Position();
+        Seconds(1);
+        const glm::vec3 b = Body(bike).Position();
+        Seconds(1);
+        const float radius = RadiusThrough(a, b, Body(bike).Position());
+        const float v = bike.State().forwardSpeed;
+        EXPECT_NEAR(std::abs(bike.State().lean), std::atan(0.9f * c.mu), glm::radians(0.5f));
+        // The tyres hold the turn the lean rides: a = 0.9·μ·g, without sliding away.
+        EXPECT_NEAR(v * v / radius, 0.9f * c.mu * 9.81f, 0.1f * c.mu * 9.81f);
+        EXPECT_LT(slip, glm::radians(3.0f));
+        EXPECT_FALSE(bike.State().fallen);
+        engine.DestroyImmediate(bike.GetObject());
+        engine.DestroyImmediate(probe.GetObject());
+        engine.DestroyImmediate(ground);
+    }
+}
+
 TEST_F(BikeRide, ADropFromThreeMetresLandsOnTheWheels) {
     struct Case {
         const char* name;
@@ -188,9 +257,10 @@ TEST_F(BikeRide, ADropFromThreeMetresLandsOnTheWheels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BikePhysics& bike = Bike("Bike", {x += 10, 3, 0}, c.euler);
-        float airborne = 0, compression = 0;
+        float airborne = 0, compression = 0, upAtTouchdown = 0;
         bool fell = false, leftGround = false;
         StepProbe& probe = EveryStep([&] {
+            if (bike.State().airborneTime > 0.5f) upAtTouchdown = Up(bike);  // the last one in the air
             airborne = std::max(airborne, bike.State().airborneTime);
             for (const WheelState& w : bike.State().wheels) compression = std::max(compression, w.compression);
             fell = fell || bike.State().fallen;
@@ -201,6 +271,7 @@ TEST_F(BikeRide, ADropFromThreeMetresLandsOnTheWheels) {
         EXPECT_FALSE(fell);
         EXPECT_NEAR(airborne, 0.78f, 0.08f);  // √(2·3 m / g)
         EXPECT_GT(compression, 0.7f);         // the suspension took the landing
+        EXPECT_GT(upAtTouchdown, 0.978f);     // turned upright in the air: within 12° of up from 36°
         EXPECT_TRUE(bike.grounded);
         EXPECT_TRUE(bike.State().wheels[0].contact && bike.State().wheels[1].contact);
         EXPECT_GT(Up(bike), 0.995f);
@@ -208,6 +279,20 @@ TEST_F(BikeRide, ADropFromThreeMetresLandsOnTheWheels) {
         engine.DestroyImmediate(bike.GetObject());
         engine.DestroyImmediate(probe.GetObject());
     }
+}
+
+TEST_F(BikeRide, InTheAirTheRearWheelRevsWithTheThrottle) {
+    Flat(dirt);
+    BikePhysics& bike = Bike("Bike", {0, 3, 0});
+    bike.accelFwd = 1;
+    Seconds(0.6f);
+    ASSERT_FALSE(bike.grounded);
+    EXPECT_GT(bike.State().wheels[BikeModel::kRear].spin, 50.0f);
+    EXPECT_EQ(bike.State().wheels[BikeModel::kFront].spin, 0.0f);
+    EXPECT_GT(bike.State().engineRpm, 0.5f * bike.Model().Settings().redlineRpm);
+    bike.accelFwd = 0;
+    Seconds(0.1f);
+    EXPECT_LT(bike.State().wheels[BikeModel::kRear].spin, 60.0f);  // let go, it slows
 }
 
 TEST_F(BikeRide, AFallIsReportedOnceAndAResetPutsTheBikeBackOnItsWheels) {
@@ -238,6 +323,25 @@ TEST_F(BikeRide, AFallIsReportedOnceAndAResetPutsTheBikeBackOnItsWheels) {
         EXPECT_GT(bike.State().speed, 30.0f);
         engine.DestroyImmediate(bike.GetObject());
     }
+}
+
+TEST_F(BikeRide, AResetPutsARidingBikeAtRestWithNothingOfItsRideLeft) {
+    Flat(dirt, glm::vec3(0), 3000);
+    BikePhysics& bike = Bike("Bike", {0, 0, -1200});
+    Body(bike).SetVelocity({0, 0, 100 / kKmh});
+    bike.accelFwd = 0.6f;
+    bike.steerAmount = 1;
+    Seconds(2);
+    ASSERT_GT(std::abs(bike.State().lean), glm::radians(20.0f));
+    bike.Model().Reset(Body(bike), {50, 0, 50}, glm::quat(1, 0, 0, 0));
+    bike.accelFwd = 0;
+    bike.steerAmount = 0;
+    Frames(1);
+    EXPECT_LT(glm::length(Body(bike).Velocity() * glm::vec3(1, 0, 1)), 0.01f);
+    EXPECT_LT(glm::length(Body(bike).AngularVelocity()), 0.01f);
+    Seconds(1);
+    EXPECT_LT(glm::length(Body(bike).Position() - glm::vec3(50, 0, 50)), 0.02f);
+    EXPECT_GT(Up(bike), 0.9999f);
 }
 
 TEST_F(BikeRide, WithControlOffTheBikeCoastsStraightWhateverItsInputs) {
