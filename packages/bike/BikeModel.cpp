@@ -365,11 +365,13 @@ void BikeModel::Tyres(Rigidbody& chassis, const Frame& f, const Demand& d, float
         const Contact& c = f.contact[w];
         ws.contact = c.hit;
         ws.surface = c.material;
+        ws.hub = HubAtRest(w) + glm::vec3(0, -sag_[w], 0);  // fully extended
         if (!c.hit || !f.riding) {
             ws.compression = ws.load = ws.grip = 0.0f;
             ws.slipRatio = ws.slipAngle = ws.slipSpeed = 0.0f;
             continue;
         }
+        ws.hub.y += std::min(c.compression, s.suspensionTravel);
         glm::vec3 along = Project(f.heading, c.normal);
         along = glm::length(along) > 1e-4f ? glm::normalize(along) : f.heading;
         if (w == kFront) along = std::cos(d.steer) * along + std::sin(d.steer) * glm::cross(c.normal, along);

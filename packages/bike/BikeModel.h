@@ -29,6 +29,7 @@ struct BikeInput {
 struct WheelState {
     bool contact = false;
     float compression = 0.0f;  // share of the travel, 0 fully extended .. 1 at the stop (more past it)
+    glm::vec3 hub{0.0f};       // where the suspension holds the hub, in the bike's own space: draw the wheel here
     float load = 0.0f;         // N pressing the tyre on the ground
     float grip = 0.0f;         // μ of the surface under it (times the tyre's grip)
     const PhysicsMaterial* surface = nullptr;  // what it rides on; valid while that collider lives
@@ -36,7 +37,7 @@ struct WheelState {
     glm::vec3 contactNormal{0, 1, 0};
     float spin = 0.0f;       // rad/s, forward positive
     float spinAngle = 0.0f;  // rad, 0..2π, for drawing the wheel turn
-    float slipRatio = 0.0f;  // (rim speed - ground speed) / ground speed: + spinning, - skidding
+    float slipRatio = 0.0f;  // (rim speed - ground speed) / ground speed: the drive spinning it (brakes never lock)
     float slipAngle = 0.0f;  // rad between where the tyre points and where its patch goes
     float slipSpeed = 0.0f;  // m/s of the patch sliding over the ground: dust, skid sound, marks
 };
@@ -104,15 +105,14 @@ public:
     // rider stuck, a restart). The pose takes effect at the next physics step.
     void Reset(Rigidbody& chassis, glm::vec3 position, glm::quat rotation);
 
-    // The rest position of a wheel's hub in the bike's own space.
-    glm::vec3 HubAtRest(int wheel) const;
-
 private:
     struct Contact;
     struct Frame;
     struct Demand;
     struct Push;
     void Derive();
+    // A wheel's hub at rest, in the bike's own space.
+    glm::vec3 HubAtRest(int wheel) const;
     bool Refuse(const std::string& problem, float kept) const;
     // The parts of a step, in order: read the body and the ground; the bars' angle (and the lean the
     // rider asks); what the engine and brakes ask; the tyres' forces; air, down-force and the

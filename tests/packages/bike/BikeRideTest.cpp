@@ -48,7 +48,12 @@ TEST_F(BikeRide, FullThrottleReachesEachBikesSpeedLimitAndNeverPassesIt) {
         // What sound and drawing read: top gear near the red line, the wheels rolling with the road.
         EXPECT_EQ(s.gear, Gearbox::kGears);
         EXPECT_NEAR(s.engineRpm, 0.9f * bikes[i]->Model().Settings().redlineRpm, 100.0f);
-        for (const WheelState& w : s.wheels) EXPECT_NEAR(w.spin * 0.33f, s.forwardSpeed, 0.05f);
+        for (const WheelState& w : s.wheels) {
+            EXPECT_NEAR(w.spin * 0.33f, s.forwardSpeed, 0.05f);
+            // The hub sits where the suspension holds it: a tyre's radius above the road.
+            const glm::vec3 hub = BikeWorld::Body(*bikes[i]).GetTransform().TransformPoint(w.hub);
+            EXPECT_NEAR(hub.y, 0.33f, 0.01f);
+        }
         // The down-force at speed: a quarter of the weight at 200 km/h, growing with the square.
         const float share = s.forwardSpeed * kKmh / 200;
         EXPECT_NEAR(s.wheels[0].load + s.wheels[1].load, 200 * 9.81f * (1 + 0.25f * share * share), 30.0f);
