@@ -1,0 +1,285 @@
+#include "packages/vehicle/DriverBrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <limits>
+#include <stdexcept>
+
+namespace pm::vehicle {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+
+bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+glm::vec3 Flat(glm::vec3 v) { return {v.x, 0, v.z}; }
+
+}  // namespace
+
+std::string DriverSettings::Problem() const {
+    const auto bad = [](const char* field, float value, const char* wanted) {
+        return fmt::format("{} {} is not {}", field, value, wanted);
+    };
+    if (!(std::isfinite(topSpeed) && topSpeed > 0)) return bad("top speed", topSpeed, "a positive speed");
+    if (!(skill >= 0 && skill <= 1)) return bad("skill", skill, "in 0..1");
+    if (!(std::isfinite(grip) && grip > 0)) return bad("grip", grip, "a positive friction coefficient");
+    if (!(maxLean > 0 && maxLean < 1.5f)) return bad("maximum lean", maxLean, "an angle in (0, 1.5) radians");
+    if (!(std::isfinite(lockCurvature) && lockCurvature > 0))
+        return bad("lock curvature", lockCurvature, "a positive curvature");
+    return {};
+}
+
+DriverBrain::DriverBrain(const WaypointPath& path, std::uint64_t seed, const DriverSettings& settings)
+    : path_(path), random_(seed) {
+    SetSettings(settings);
+    inputTime_ = Uniform(kMinInputTime, kMaxInputTime);
+}
+
+void DriverBrain::SetSettings(const DriverSettings& settings) {
+    if (const std::string problem = settings.Problem(); !problem.empty()) throw std::invalid_argument(problem);
+    const bool bendsChanged =
+        profiles_[0].empty() || settings.skill != settings_.skill || settings.grip != settings_.grip;
+    settings_ = settings;
+    if (!bendsChanged) return;
+    const float corner = kCornerFactorLow + (kCornerFactorHigh - kCornerFactorLow) * settings_.skill;
+    deceleration_ = (kBrakingLow + (kBrakingHigh - kBrakingLow) * settings_.skill) * settings_.grip * kGravity;
+    profileSpan_ = 0;
+    for (size_t i = 0; i < path_.WaypointCount(); ++i)
+        profileSpan_ = std::max(profileSpan_, UsableHalfWidth(path_.Line().DistanceAt(i)));
+    for (int k = 0; k < kProfileLines; ++k)
+        profiles_[k] = path_.SpeedProfile(corner * corner * settings_.grip * kGravity, deceleration_, LineOf(k));
+}
+
+float DriverBrain::LineOf(int profile) const {
+    return profileSpan_ * (2.0f * static_cast<float>(profile) / (kProfileLines - 1) - 1);
+}
+
+float DriverBrain::Uniform(float low, float high) {
+    // Our own mapping of the generator's bits: the standard distributions differ between libraries.
+    const double unit = static_cast<double>(random_() >> 11) * 0x1.0p-53;
+    return low + (high - low) * static_cast<float>(unit);
+}
+
+void DriverBrain::Hold() {
+    released_ = false;
+    slowFor_ = fallenFor_ = 0;
+}
+
+float DriverBrain::AllowedSpeed(float distance, float lateral) const {
+    const racepos::TrackPath& line = path_.Line();
+    const float d = line.Wrap(distance);
+    const size_t i = line.SegmentAt(d);
+    const float toNext = line.DistanceAt(i + 1) - d;
+    const auto on = [&](int k) {
+        const std::vector<float>& profile = profiles_[k];
+        const float next = profile[(i + 1) % profile.size()];
+        return std::min(profile[i], std::sqrt(next * next + 2 * deceleration_ * toNext));
+    };
+    // Between the two profiled lines either side of its own; the slower one where one is unlimited.
+    const float place = profileSpan_ > 0 ? (lateral / profileSpan_ + 1) * (kProfileLines - 1) / 2 : 0;
+    const int below = std::clamp(static_cast<int>(std::floor(place)), 0, kProfileLines - 2);
+    const float t = std::clamp(place - static_cast<float>(below), 0.0f, 1.0f);
+    const float a = on(below), b = on(below + 1);
+    if (std::isinf(a) || std::isinf(b)) return std::min(a, b);
+    return a + (b - a) * t;
+}
+
+float DriverBrain::UsableHalfWidth(float distance) const {
+    return std::max(0.0f, path_.WidthAt(distance) / 2 - kEdgeMargin);
+}
+
+void DriverBrain::Locate(glm::vec3 position) {
+    const racepos::TrackPath& line = path_.Line();
+    racepos::TrackPath::Projection at;
+    if (!placed_) {
+        at = line.ProjectNearest(position);
+        // A rider in the second half of the lap is behind the first waypoint, on the grid.
+        wraps_ = at.distance >= line.Length() / 2 ? -1 : 0;
+        placed_ = true;
+    } else {
+        at = line.ProjectFrom(position, segment_);
+        // Far off the road the walk from the last segment may stop at the wrong part of the line.
+        if (at.offset > path_.Width(at.segment)) at = line.ProjectNearest(position);
+        const float moved = at.distance - distance_;
+        if (moved < -line.Length() / 2) ++wraps_;
+        if (moved > line.Length() / 2) --wraps_;
+    }
+    lap_ = std::max(lap_, wraps_);
+    segment_ = at.segment;
+    distance_ = at.distance;
+    lateral_ = glm::dot(position - at.point, path_.SideAt(distance_));
+}
+
+void DriverBrain::Ease(float& value, float goal, float dt) const {
+    const float step = dt / inputTime_;
+    value += std::clamp(goal - value, -step, step);
+}
+
+DriveDecision DriverBrain::Drive(const RiderState& rider, std::span<const Traffic> others, float dt) {
+    if (!Finite(rider.position) || !Finite(rider.forward) || !Finite(rider.velocity) || !(dt > 0))
+        throw std::invalid_argument(fmt::format(
+            "rider state on path \"{}\" is not finite (position ({}, {}, {}), velocity ({}, {}, {}), step {} s)",
+            path_.Name(), rider.position.x, rider.position.y, rider.position.z, rider.velocity.x, rider.velocity.y,
+            rider.velocity.z, dt));
+    Locate(rider.position);
+    if (!released_) {
+        released_ = true;
+        reactionLeft_ = Uniform(kMinReaction, kMaxReaction);
+        offset_ = offsetGoal_ = std::clamp(lateral_, -UsableHalfWidth(distance_), UsableHalfWidth(distance_));
+        wanderLeft_ = Uniform(1.0f, 3.0f);
+    }
+    if (reactionLeft_ > 0) {
+        reactionLeft_ = std::max(0.0f, reactionLeft_ - dt);
+        inputs_ = {0, 1, 0};  // holds the bike where it stands
+        return {inputs_, std::nullopt};
+    }
+
+    const float speed = glm::length(rider.velocity);
+    slowFor_ = speed < kStuckSpeed ? slowFor_ + dt : 0;
+    fallenFor_ = rider.upright ? 0 : fallenFor_ + dt;
+    if (slowFor_ >= kStuckSeconds || fallenFor_ >= kFallenSeconds) return PutBack(others);
+
+    const float followCap = PlanLine(rider, others, dt);
+    const float usable = UsableHalfWidth(distance_);
+    // A line is chosen on the straights and held through a bend, where moving across asks for more grip.
+    const bool wandering = offsetRate_ == kWanderRate;
+    if (!wandering || std::abs(path_.Curvature(segment_)) < kStraightCurvature)
+        offset_ += std::clamp(offsetGoal_ - offset_, -offsetRate_ * dt, offsetRate_ * dt);
+    offset_ = std::clamp(offset_, -usable, usable);
+
+    // Looking a little ahead for the speed covers the time the brakes take to bite; the line it is
+    // moving to may be the tighter one.
+    constexpr float kBrakeAnticipation = 0.15f;
+    const float ahead = distance_ + speed * kBrakeAnticipation;
+    const float target = std::min(
+        {settings_.topSpeed, AllowedSpeed(ahead, offset_), AllowedSpeed(ahead, offsetGoal_), followCap});
+    const float error = target - speed;
+    constexpr float kThrottleBand = 1.5f, kBrakeDeadband = 0.5f, kBrakeBand = 2.0f;
+    float throttle = std::clamp(error / kThrottleBand, 0.0f, 1.0f);
+    float brake = std::clamp((-error - kBrakeDeadband) / kBrakeBand, 0.0f, 1.0f);
+    float steer = SteerGoal(rider, speed);
+    if (!rider.grounded) {
+        // In the air: land straight, and a locked wheel would only skid on landing.
+        steer = 0;
+        brake = 0;
+    }
+    Ease(inputs_.throttle, throttle, dt);
+    Ease(inputs_.brake, brake, dt);
+    Ease(inputs_.steer, steer, dt);
+    return {inputs_, std::nullopt};
+}
+
+float DriverBrain::PlanLine(const RiderState& rider, std::span<const Traffic> others, float dt) {
+    constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+    const float usable = UsableHalfWidth(distance_);
+    wanderLeft_ -= dt;
+    if (wanderLeft_ <= 0) {
+        offsetGoal_ = Uniform(-1, 1) * usable * kWanderShare;
+        offsetRate_ = kWanderRate;
+        wanderLeft_ = Uniform(2.0f, 6.0f);
+    }
+
+    const glm::vec3 along = path_.Line().DirectionAt(distance_);
+    const glm::vec3 side = path_.SideAt(distance_);
+    const float ownSpeed = glm::dot(rider.velocity, along);
+    // Riders on another level (a bridge, a rider in the air over a crest) are not in the way.
+    constexpr float kOtherLevel = 3.0f;
+    constexpr float kLookBase = 8.0f, kLookTime = 2.0f, kCloseBehind = 6.0f;
+    // The nearest rider ahead on this line that we are closing on.
+    const Traffic* blocker = nullptr;
+    float blockerAhead = kUnlimited, blockerLateral = 0;
+    for (const Traffic& other : others) {
+        const glm::vec3 apart = other.position - rider.position;
+        if (std::abs(apart.y) > kOtherLevel) continue;
+        const float ahead = glm::dot(apart, along);
+        const float lateral = lateral_ + glm::dot(apart, side);
+        const float closing = ownSpeed - glm::dot(other.velocity, along);
+        const float look = kLookBase + std::max(closing, 0.0f) * kLookTime;
+        if (ahead <= 0 || ahead > look || std::abs(lateral - offset_) >= kClearance) continue;
+        if (closing <= 0 && ahead > kCloseBehind) continue;
+        if (ahead < blockerAhead) {
+            blocker = &other;
+            blockerAhead = ahead;
+            blockerLateral = lateral;
+        }
+    }
+    if (!blocker) return kUnlimited;
+
+    // A line is free when nobody beside or just ahead rides on it.
+    const auto free = [&](float line) {
+        if (std::abs(line) > usable) return false;
+        for (const Traffic& other : others) {
+            const glm::vec3 apart = other.position - rider.position;
+            if (std::abs(apart.y) > kOtherLevel) continue;
+            const float ahead = glm::dot(apart, along);
+            if (ahead < -kCloseBehind / 2 || ahead > kLookBase + blockerAhead) continue;
+            if (std::abs(lateral_ + glm::dot(apart, side) - line) < kClearance) return false;
+        }
+        return true;
+    };
+    float best = kUnlimited;
+    for (const float line : {blockerLateral - kPassGap, blockerLateral + kPassGap})
+        if (free(line) && std::abs(line - offset_) < std::abs(best - offset_)) best = line;
+    if (best != kUnlimited) {
+        offsetGoal_ = best;
+        offsetRate_ = kPassRate;
+        wanderLeft_ = std::max(wanderLeft_, 1.5f);
+        return kUnlimited;
+    }
+    // No room to pass: ride behind it at its speed, a little slower when close.
+    const float theirSpeed = glm::dot(blocker->velocity, along);
+    return std::max(0.0f, theirSpeed - (blockerAhead < kCloseBehind ? 1.0f : 0.0f));
+}
+
+float DriverBrain::SteerGoal(const RiderState& rider, float speed) const {
+    const float look = std::max(kMinLookAhead, speed * kLookAheadTime);
+    const float aim = distance_ + look;
+    const float line = std::clamp(offset_, -UsableHalfWidth(aim), UsableHalfWidth(aim));
+    const glm::vec3 toAim = Flat(path_.PointAt(aim, line) - rider.position);
+    const glm::vec3 forward = Flat(rider.forward);
+    const float aimDistance = glm::length(toAim);
+    if (aimDistance < 1e-3f || glm::length(forward) < 1e-3f) return 0;
+    const glm::vec3 f = glm::normalize(forward);
+    const glm::vec3 right(f.z, 0, -f.x);
+    const float angle = std::atan2(glm::dot(toAim, right), glm::dot(toAim, f));
+    // Pure pursuit: the arc through the aim point; facing away from it, a full turn toward it.
+    constexpr float kQuarter = 1.5707964f;
+    if (std::abs(angle) > kQuarter) return angle > 0 ? 1.0f : -1.0f;
+    const float curvature = 2 * std::sin(angle) / aimDistance;
+    const float speedSq = std::max(speed * speed, 1e-3f);
+    const float fullSteer = std::min(settings_.lockCurvature, kGravity * std::tan(settings_.maxLean) / speedSq);
+    // Running a little wide is better than asking the tyres for more than they have.
+    const float gripLimit = kGripUse * settings_.grip * kGravity / speedSq / fullSteer;
+    const float most = std::min(1.0f, gripLimit);
+    return std::clamp(curvature / fullSteer, -most, most);
+}
+
+DriveDecision DriverBrain::PutBack(std::span<const Traffic> others) {
+    slowFor_ = fallenFor_ = 0;
+    inputs_ = {};
+    const racepos::TrackPath& line = path_.Line();
+    const float at = line.DistanceAt(segment_);
+    const float usable = UsableHalfWidth(at);
+    // On its own line, or beside it where another rider stands there.
+    constexpr float kRoom = 2.5f;
+    const glm::vec3 forward = line.SegmentDirection(segment_);
+    float lateral = std::clamp(offset_, -usable, usable);
+    for (const float shift : {0.0f, kRoom, -kRoom, 2 * kRoom, -2 * kRoom}) {
+        const float candidate = std::clamp(offset_ + shift, -usable, usable);
+        const glm::vec3 spot = path_.PointAt(at, candidate);
+        const bool taken = std::any_of(others.begin(), others.end(),
+                                       [&](const Traffic& other) { return glm::length(other.position - spot) < kRoom; });
+        if (!taken) {
+            lateral = candidate;
+            break;
+        }
+    }
+    offset_ = offsetGoal_ = lateral;
+    Placement place{path_.PointAt(at, lateral), forward};
+    Locate(place.position);
+    return {inputs_, place};
+}
+
+}  // namespace pm::vehicle
