@@ -110,6 +110,7 @@ void DriverBrain::Locate(glm::vec3 position) {
     segment_ = at.segment;
     distance_ = at.distance;
     lateral_ = glm::dot(position - at.point, path_.SideAt(distance_));
+    below_ = at.point.y - position.y;
 }
 
 void DriverBrain::Ease(float& value, float goal, float dt) const {
@@ -132,13 +133,13 @@ DriveDecision DriverBrain::Drive(const RiderState& rider, std::span<const Traffi
     }
     if (reactionLeft_ > 0) {
         reactionLeft_ = std::max(0.0f, reactionLeft_ - dt);
-        inputs_ = {0, 1, 0};  // holds the bike where it stands
+        inputs_ = {};
         return {inputs_, std::nullopt};
     }
 
     const float speed = glm::length(rider.velocity);
     slowFor_ = speed < kStuckSpeed ? slowFor_ + dt : 0;
-    fallenFor_ = rider.upright ? 0 : fallenFor_ + dt;
+    fallenFor_ = rider.upright && below_ < kFallenOffDepth ? 0 : fallenFor_ + dt;
     if (slowFor_ >= kStuckSeconds || fallenFor_ >= kFallenSeconds) return PutBack(others);
 
     const float followCap = PlanLine(rider, others, dt);
@@ -158,7 +159,8 @@ DriveDecision DriverBrain::Drive(const RiderState& rider, std::span<const Traffi
     const float error = target - speed;
     constexpr float kThrottleBand = 1.5f, kBrakeDeadband = 0.5f, kBrakeBand = 2.0f;
     float throttle = std::clamp(error / kThrottleBand, 0.0f, 1.0f);
-    float brake = std::clamp((-error - kBrakeDeadband) / kBrakeBand, 0.0f, 1.0f);
+    // At a standstill a bike's brake input backs it up.
+    float brake = speed < kStopSpeed ? 0.0f : std::clamp((-error - kBrakeDeadband) / kBrakeBand, 0.0f, 1.0f);
     float steer = SteerGoal(rider, speed);
     if (!rider.grounded) {
         // In the air: land straight, and a locked wheel would only skid on landing.

@@ -69,7 +69,8 @@ struct DriverSettings {
 // Its speed is the lowest of its top speed, the corner speed √(grip·g·r) times a skill factor at the
 // bends, and, before a slow bend, the speed from which it can still brake for it. Its line keeps a
 // slowly varying offset from the centre, moved aside to pass a rider ahead. A rider below 7 km/h for
-// 2 s or off its wheels for 1 s is put back on the path at the last waypoint it passed. Each release
+// 2 s, or off its wheels or fallen off the road for 1 s, is put back on the path at the last waypoint
+// it passed. Each release
 // after a hold starts with a reaction time of 0.15 to 0.5 s, and the inputs move at a rate that
 // takes a full steer about 0.1 s. Its randomness is one stream of its own, seeded at construction:
 // the same seed and the same states give the same inputs.
@@ -82,7 +83,8 @@ public:
     void SetSettings(const DriverSettings& settings);
     const DriverSettings& Settings() const { return settings_; }
 
-    // The rider is held (at the start, or stopped): the next Drive begins with a new reaction time.
+    // The rider is held (at the start, or stopped): the next Drive begins with a new reaction time, in
+    // which its inputs are all 0.
     void Hold();
     // One step of `dt` seconds. `others`: the traffic, without this rider.
     DriveDecision Drive(const RiderState& rider, std::span<const Traffic> others, float dt);
@@ -109,6 +111,10 @@ public:
     static constexpr float kStuckSpeed = 7.0f / 3.6f;
     static constexpr float kStuckSeconds = 2.0f;
     static constexpr float kFallenSeconds = 1.0f;
+    // Deeper than this (m) under the line, a rider has fallen off the road: it counts as fallen.
+    static constexpr float kFallenOffDepth = 3.0f;
+    // Slower than this (m/s) it does not brake: a bike's brake input backs it up from a standstill.
+    static constexpr float kStopSpeed = 1.0f;
     static constexpr float kMinReaction = 0.15f, kMaxReaction = 0.5f;
     // Seconds a rider's inputs take from none to full; each rider draws its own in this range.
     static constexpr float kMinInputTime = 0.08f, kMaxInputTime = 0.12f;
@@ -154,6 +160,7 @@ private:
     size_t segment_ = 0;
     float distance_ = 0;
     float lateral_ = 0;
+    float below_ = 0;  // m under the line
     int wraps_ = 0;
     int lap_ = 0;
 

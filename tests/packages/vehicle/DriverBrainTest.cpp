@@ -100,7 +100,8 @@ TEST(DriverBrain, EachReleaseStartsAfterAReactionTimeOfItsOwn) {
             field.Step();
             const DriveInputs& in = rider.brain.Inputs();
             if (in.throttle > 0) break;
-            EXPECT_EQ(in.brake, 1.0f);
+            EXPECT_EQ(in.brake, 0.0f);
+            EXPECT_EQ(in.steer, 0.0f);
             ++heldSteps;
         }
         const float reaction = heldSteps * kStep;
@@ -143,17 +144,21 @@ TEST(DriverBrain, AStuckRiderIsPutBackAtTheLastWaypointItPassed) {
         const char* what;
         bool blocked;      // held at standstill
         bool fallen;       // lying on its side while it slides on
+        float below;       // m under the road, riding on
         float freedAfter;  // s after the reaction when the block ends, 0 never
         float putBackAt;   // s after the reaction, 0 for never in 5 s
     };
-    for (const Case c : {Case{"at a standstill", true, false, 0, DriverBrain::kStuckSeconds},
-                         Case{"fallen", false, true, 0, DriverBrain::kFallenSeconds},
-                         Case{"slowed for a while", true, false, 1.5f, 0}}) {
+    for (const Case c : {Case{"at a standstill", true, false, 0, 0, DriverBrain::kStuckSeconds},
+                         Case{"fallen", false, true, 0, 0, DriverBrain::kFallenSeconds},
+                         Case{"fallen off the road", false, false, 5, 0, DriverBrain::kFallenSeconds},
+                         Case{"just under the road", false, false, 2, 0, 0},
+                         Case{"slowed for a while", true, false, 0, 1.5f, 0}}) {
         SCOPED_TRACE(c.what);
         BrainField field(TestPath());
         auto& rider = field.AddAt(41, 0, 3);
         rider.bike.blocked = c.blocked;
         rider.bike.upright = !c.fallen;
+        rider.bike.height = -c.below;
         RideOffTheStart(field, rider);
         const float released = field.Time();
         float putBackAt = 0;

@@ -26,6 +26,7 @@ public:
     float leanLag = 0.15f;      // s for the turn to follow the steering
     bool blocked = false;       // held in place (against a wall): no speed
     bool upright = true;
+    float height = 0;  // m above the road it rides (below it when negative)
 
     float speed = 0;
     float curvature = 0;
@@ -60,7 +61,7 @@ public:
         position_ += Forward() * speed * dt;
         const racepos::TrackPath::Projection under = ground_.ProjectFrom(position_, segment_);
         segment_ = under.segment;
-        position_.y = under.point.y;
+        position_.y = under.point.y + height;
     }
 
 private:
