@@ -39,18 +39,21 @@ DriverBrain::DriverBrain(const WaypointPath& path, std::uint64_t seed, const Dri
 
 void DriverBrain::SetSettings(const DriverSettings& settings) {
     if (const std::string problem = settings.Problem(); !problem.empty()) throw std::invalid_argument(problem);
-    const bool bendsChanged =
-        profiles_[0].empty() || settings.skill != settings_.skill || settings.grip != settings_.grip;
+    const bool bendsChanged = profiles_[0].empty() || settings.skill != settings_.skill ||
+                              settings.grip != settings_.grip || settings.maxLean != settings_.maxLean;
     settings_ = settings;
     if (!bendsChanged) return;
     const float corner = kCornerFactorLow + (kCornerFactorHigh - kCornerFactorLow) * settings_.skill;
+    const float lateral = CorneringGrip() * kGravity;
     deceleration_ = (kBrakingLow + (kBrakingHigh - kBrakingLow) * settings_.skill) * settings_.grip * kGravity;
     profileSpan_ = 0;
     for (size_t i = 0; i < path_.WaypointCount(); ++i)
         profileSpan_ = std::max(profileSpan_, UsableHalfWidth(path_.Line().DistanceAt(i)));
     for (int k = 0; k < kProfileLines; ++k)
-        profiles_[k] = path_.SpeedProfile(corner * corner * settings_.grip * kGravity, deceleration_, LineOf(k));
+        profiles_[k] = path_.SpeedProfile(corner * corner * lateral, deceleration_, LineOf(k));
 }
+
+float DriverBrain::CorneringGrip() const { return std::min(settings_.grip, std::tan(settings_.maxLean)); }
 
 float DriverBrain::LineOf(int profile) const {
     return profileSpan_ * (2.0f * static_cast<float>(profile) / (kProfileLines - 1) - 1);
@@ -253,13 +256,14 @@ float DriverBrain::SteerGoal(const RiderState& rider, float speed) const {
     const float speedSq = std::max(speed * speed, 1e-3f);
     const float fullSteer = std::min(settings_.lockCurvature, kGravity * std::tan(settings_.maxLean) / speedSq);
     // Running a little wide is better than asking the tyres for more than they have.
-    const float gripLimit = kGripUse * settings_.grip * kGravity / speedSq / fullSteer;
+    const float gripLimit = kGripUse * CorneringGrip() * kGravity / speedSq / fullSteer;
     const float most = std::min(1.0f, gripLimit);
     return std::clamp(curvature / fullSteer, -most, most);
 }
 
 DriveDecision DriverBrain::PutBack(std::span<const Traffic> others) {
     slowFor_ = fallenFor_ = 0;
+    ++putBacks_;
     inputs_ = {};
     const racepos::TrackPath& line = path_.Line();
     const float at = line.DistanceAt(segment_);

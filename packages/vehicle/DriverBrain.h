@@ -66,8 +66,9 @@ struct DriverSettings {
 // in, the inputs for its bike out, one fixed step at a time.
 //
 // It aims at a point on its line about half a second ahead and steers the curvature that reaches it.
-// Its speed is the lowest of its top speed, the corner speed √(grip·g·r) times a skill factor at the
-// bends, and, before a slow bend, the speed from which it can still brake for it. Its line keeps a
+// Its speed is the lowest of its top speed, the corner speed √(μ·g·r) times a skill factor at the
+// bends (μ the road's grip, or tan(maxLean) where the bike cannot lean deep enough for that grip),
+// and, before a slow bend, the speed from which it can still brake for it. Its line keeps a
 // slowly varying offset from the centre, moved aside to pass a rider ahead. A rider below 7 km/h for
 // 2 s, or off its wheels or fallen off the road for 1 s, is put back on the path at the last waypoint
 // it passed. Each release
@@ -105,6 +106,8 @@ public:
     float AllowedSpeed(float distance, float lateral) const;
     // Seconds left of its reaction time, 0 once it rides.
     float ReactionLeft() const { return reactionLeft_; }
+    // Times it was put back on the path.
+    int PutBacks() const { return putBacks_; }
 
     static constexpr float kLookAheadTime = 0.5f;  // s at the current speed
     static constexpr float kMinLookAhead = 4.0f;   // m
@@ -139,6 +142,9 @@ private:
     void Locate(glm::vec3 position);
     float UsableHalfWidth(float distance) const;
     float LineOf(int profile) const;
+    // The lateral acceleration (in g) a bend can take: the road's grip, or the bike's deepest lean
+    // where that holds less.
+    float CorneringGrip() const;
     // Sets the line's goal for this step; returns the speed cap behind a rider it cannot pass.
     float PlanLine(const RiderState& rider, std::span<const Traffic> others, float dt);
     float SteerGoal(const RiderState& rider, float speed) const;
@@ -167,6 +173,7 @@ private:
     bool released_ = false;
     float reactionLeft_ = 0;
     float slowFor_ = 0, fallenFor_ = 0;
+    int putBacks_ = 0;
 
     float offset_ = 0, offsetGoal_ = 0, offsetRate_ = kWanderRate;
     float wanderLeft_ = 0;

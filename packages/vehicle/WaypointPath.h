@@ -7,13 +7,11 @@
 
 #include "packages/racepos/TrackPath.h"
 
-// The vehicle package: computer riders that follow waypoint paths on the bike model of packages/bike.
-// Its paths are the centre lines of packages/racepos (TrackPath) with what driving adds to them.
 namespace pm::vehicle {
 
-// A closed waypoint path for computer riders: the centre line (in riding order, the last waypoint
-// joined back to the first), the road's width at each waypoint, and the bends driving slows for.
-// Waypoint i starts segment i of the line.
+// A closed waypoint path for computer riders: the race's centre line (racepos::TrackPath: in riding
+// order, the last waypoint joined back to the first) with the road's width at each waypoint, and the
+// bends driving slows for. Waypoint i starts segment i of the line.
 class WaypointPath {
 public:
     // One width per waypoint. Throws std::invalid_argument naming the path (and the waypoint) when the

@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "packages/vehicle/DriverBrain.h"
 #include "packages/vehicle/WaypointPath.h"
 #include "tests/packages/vehicle/KinematicRider.h"
@@ -55,6 +57,7 @@ public:
             if (decisions_[i].putBack) {
                 e.bike.Place(*decisions_[i].putBack);
                 ++e.putBacks;
+                EXPECT_EQ(e.putBacks, e.brain.PutBacks());
             } else {
                 e.bike.Step(decisions_[i].inputs, kStep);
             }

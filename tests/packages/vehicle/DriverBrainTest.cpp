@@ -37,28 +37,32 @@ void RideOffTheStart(BrainField& field, BrainField::Entrant& rider) {
     field.RunUntil([&] { return rider.brain.ReactionLeft() == 0; }, 1);
 }
 
-DriverSettings Settings(float skill, float topKmh, float grip) {
+DriverSettings Settings(float skill, float topKmh, float grip, float maxLean = DriverSettings{}.maxLean) {
     DriverSettings s;
     s.skill = skill;
     s.topSpeed = topKmh / 3.6f;
     s.grip = grip;
+    s.maxLean = maxLean;
     return s;
 }
 
 TEST(DriverBrain, RidesLapsOnTheRoadAtTheCornerSpeedItsSkillAllows) {
     struct Case {
         float skill, topKmh, grip;
+        float maxLean = DriverSettings{}.maxLean;
     };
     std::vector<float> lapTimes;
+    // The last: a bike that leans no deeper than 30° takes bends at tan 30° g, short of the grip.
     for (const Case c : {Case{0.8f, 100, 1}, Case{0, 100, 1}, Case{1, 100, 1}, Case{0.8f, 60, 1}, Case{0.8f, 150, 1},
-                         Case{0.8f, 100, 0.5f}}) {
-        SCOPED_TRACE(::testing::Message() << "skill " << c.skill << ", top " << c.topKmh << " km/h, grip " << c.grip);
-        const DriverSettings settings = Settings(c.skill, c.topKmh, c.grip);
+                         Case{0.8f, 100, 0.5f}, Case{0.8f, 100, 1, 0.5236f}}) {
+        SCOPED_TRACE(::testing::Message() << "skill " << c.skill << ", top " << c.topKmh << " km/h, grip " << c.grip
+                                          << ", lean " << c.maxLean);
+        const DriverSettings settings = Settings(c.skill, c.topKmh, c.grip, c.maxLean);
         BrainField field(TestPath());
         auto& rider = field.Add(pm::testing::GetTestTrack().grid[0].position, {0, 0, 1}, 7, settings);
         const float corner = (DriverBrain::kCornerFactorLow +
                               (DriverBrain::kCornerFactorHigh - DriverBrain::kCornerFactorLow) * c.skill) *
-                             std::sqrt(c.grip * kG * pm::testing::TestTrack::kBendRadius);
+                             std::sqrt(std::min(c.grip, std::tan(c.maxLean)) * kG * pm::testing::TestTrack::kBendRadius);
         float fastest = 0, widest = 0, apexLow = 1e9f, apexHigh = 0;
         const bool done = field.RunUntil(
             [&] {
