@@ -44,13 +44,13 @@ void DriverBrain::SetSettings(const DriverSettings& settings) {
     settings_ = settings;
     if (!bendsChanged) return;
     const float corner = kCornerFactorLow + (kCornerFactorHigh - kCornerFactorLow) * settings_.skill;
-    const float lateral = CorneringGrip() * kGravity;
+    cornerAcceleration_ = corner * corner * CorneringGrip() * kGravity;
     deceleration_ = (kBrakingLow + (kBrakingHigh - kBrakingLow) * settings_.skill) * settings_.grip * kGravity;
     profileSpan_ = 0;
     for (size_t i = 0; i < path_.WaypointCount(); ++i)
         profileSpan_ = std::max(profileSpan_, UsableHalfWidth(path_.Line().DistanceAt(i)));
     for (int k = 0; k < kProfileLines; ++k)
-        profiles_[k] = path_.SpeedProfile(corner * corner * lateral, deceleration_, LineOf(k));
+        profiles_[k] = path_.SpeedProfile(cornerAcceleration_, deceleration_, LineOf(k));
 }
 
 float DriverBrain::CorneringGrip() const { return std::min(settings_.grip, std::tan(settings_.maxLean)); }
@@ -155,16 +155,20 @@ DriveDecision DriverBrain::Drive(const RiderState& rider, std::span<const Traffi
 
     // Looking a little ahead for the speed covers the time the brakes take to bite; the line it is
     // moving to may be the tighter one.
-    constexpr float kBrakeAnticipation = 0.15f;
+    constexpr float kBrakeAnticipation = 0.3f;
     const float ahead = distance_ + speed * kBrakeAnticipation;
-    const float target = std::min(
-        {settings_.topSpeed, AllowedSpeed(ahead, offset_), AllowedSpeed(ahead, offsetGoal_), followCap});
+    // Off its line, the turn back to it is a bend too.
+    const float wanted = AimCurvature(rider, speed);
+    const float turnSpeed = wanted != 0 ? std::sqrt(cornerAcceleration_ / std::abs(wanted))
+                                         : std::numeric_limits<float>::infinity();
+    const float target = std::min({settings_.topSpeed, AllowedSpeed(ahead, offset_), AllowedSpeed(ahead, offsetGoal_),
+                                   turnSpeed, followCap});
     const float error = target - speed;
-    constexpr float kThrottleBand = 1.5f, kBrakeDeadband = 0.5f, kBrakeBand = 2.0f;
+    constexpr float kThrottleBand = 1.5f, kBrakeDeadband = 0.3f, kBrakeBand = 1.0f;
     float throttle = std::clamp(error / kThrottleBand, 0.0f, 1.0f);
     // At a standstill a bike's brake input backs it up.
     float brake = speed < kStopSpeed ? 0.0f : std::clamp((-error - kBrakeDeadband) / kBrakeBand, 0.0f, 1.0f);
-    float steer = SteerGoal(rider, speed);
+    float steer = SteerFor(wanted, speed);
     if (!rider.grounded) {
         // In the air: land straight, and a locked wheel would only skid on landing.
         steer = 0;
@@ -186,73 +190,93 @@ float DriverBrain::PlanLine(const RiderState& rider, std::span<const Traffic> ot
         wanderLeft_ = Uniform(2.0f, 6.0f);
     }
 
+    // The others as this rider sees them along the road. Riders on another level (a bridge, a rider
+    // in the air over a crest) are not in the way.
     const glm::vec3 along = path_.Line().DirectionAt(distance_);
     const glm::vec3 side = path_.SideAt(distance_);
-    const float ownSpeed = glm::dot(rider.velocity, along);
-    // Riders on another level (a bridge, a rider in the air over a crest) are not in the way.
     constexpr float kOtherLevel = 3.0f;
-    constexpr float kLookBase = 8.0f, kLookTime = 2.0f, kCloseBehind = 6.0f;
-    // The nearest rider ahead on this line that we are closing on.
-    const Traffic* blocker = nullptr;
-    float blockerAhead = kUnlimited, blockerLateral = 0;
+    neighbours_.clear();
     for (const Traffic& other : others) {
         const glm::vec3 apart = other.position - rider.position;
         if (std::abs(apart.y) > kOtherLevel) continue;
-        const float ahead = glm::dot(apart, along);
-        const float lateral = lateral_ + glm::dot(apart, side);
-        const float closing = ownSpeed - glm::dot(other.velocity, along);
-        const float look = kLookBase + std::max(closing, 0.0f) * kLookTime;
-        if (ahead <= 0 || ahead > look || std::abs(lateral - offset_) >= kClearance) continue;
-        if (closing <= 0 && ahead > kCloseBehind) continue;
-        if (ahead < blockerAhead) {
-            blocker = &other;
-            blockerAhead = ahead;
-            blockerLateral = lateral;
-        }
+        neighbours_.push_back({glm::dot(apart, along), lateral_ + glm::dot(apart, side), glm::dot(other.velocity, along)});
     }
-    if (!blocker) return kUnlimited;
 
-    // A line is free when nobody beside or just ahead rides on it.
-    const auto free = [&](float line) {
-        if (std::abs(line) > usable) return false;
-        for (const Traffic& other : others) {
-            const glm::vec3 apart = other.position - rider.position;
-            if (std::abs(apart.y) > kOtherLevel) continue;
-            const float ahead = glm::dot(apart, along);
-            if (ahead < -kCloseBehind / 2 || ahead > kLookBase + blockerAhead) continue;
-            if (std::abs(lateral_ + glm::dot(apart, side) - line) < kClearance) return false;
+    // Riders beside this one bound the lines on their side of it.
+    float low = -usable, high = usable;
+    for (const Neighbour& n : neighbours_)
+        if (std::abs(n.ahead) < kBeside) {
+            if (n.lateral >= lateral_)
+                high = std::min(high, n.lateral - kClearance);
+            else
+                low = std::max(low, n.lateral + kClearance);
         }
-        return true;
-    };
-    float best = kUnlimited;
-    for (const float line : {blockerLateral - kPassGap, blockerLateral + kPassGap})
-        if (free(line) && std::abs(line - offset_) < std::abs(best - offset_)) best = line;
-    if (best != kUnlimited) {
-        offsetGoal_ = best;
-        offsetRate_ = kPassRate;
-        wanderLeft_ = std::max(wanderLeft_, 1.5f);
-        return kUnlimited;
+
+    // The nearest rider ahead on this line that it is closing on.
+    const float ownSpeed = glm::dot(rider.velocity, along);
+    constexpr float kLookBase = 8.0f, kLookTime = 2.0f, kCloseBehind = 6.0f;
+    const Neighbour* blocker = nullptr;
+    for (const Neighbour& n : neighbours_) {
+        const float closing = ownSpeed - n.speed;
+        const float look = kLookBase + std::max(closing, 0.0f) * kLookTime;
+        if (n.ahead <= 0 || n.ahead > look || std::abs(n.lateral - offset_) >= kClearance) continue;
+        if (closing <= 0 && n.ahead > kCloseBehind) continue;
+        if (!blocker || n.ahead < blocker->ahead) blocker = &n;
     }
-    // No room to pass: ride behind it at its speed, a little slower when close.
-    const float theirSpeed = glm::dot(blocker->velocity, along);
-    return std::max(0.0f, theirSpeed - (blockerAhead < kCloseBehind ? 1.0f : 0.0f));
+
+    float cap = kUnlimited;
+    if (blocker) {
+        // A line is free when it is in the room beside and nobody just ahead rides on it.
+        const auto free = [&](float line) {
+            if (line < low || line > high) return false;
+            return std::none_of(neighbours_.begin(), neighbours_.end(), [&](const Neighbour& n) {
+                return n.ahead > -kBeside && n.ahead < kLookBase + blocker->ahead &&
+                       std::abs(n.lateral - line) < kClearance;
+            });
+        };
+        float best = kUnlimited;
+        for (const float line : {blocker->lateral - kPassGap, blocker->lateral + kPassGap}) {
+            const float inRoom = std::clamp(line, low, high);
+            if (free(inRoom) && std::abs(inRoom - offset_) < std::abs(best - offset_)) best = inRoom;
+        }
+        if (best != kUnlimited) {
+            offsetGoal_ = best;
+            offsetRate_ = kPassRate;
+            wanderLeft_ = std::max(wanderLeft_, 1.5f);
+        } else {
+            // No room to pass: ride behind it at its speed, a little slower when close.
+            cap = std::max(0.0f, blocker->speed - (blocker->ahead < kCloseBehind ? 1.0f : 0.0f));
+        }
+    }
+    // Keep out of the way of those beside, in the middle where it is squeezed between two.
+    const float room = low <= high ? std::clamp(offsetGoal_, low, high) : (low + high) / 2;
+    if (room != offsetGoal_) {
+        offsetGoal_ = room;
+        offsetRate_ = kPassRate;
+    }
+    return cap;
 }
 
-float DriverBrain::SteerGoal(const RiderState& rider, float speed) const {
+float DriverBrain::AimCurvature(const RiderState& rider, float speed) const {
+    // Seen from where the bike will be by the time its lean follows the steering.
+    const glm::vec3 from = rider.position + rider.velocity * kSteerLag;
     const float look = std::max(kMinLookAhead, speed * kLookAheadTime);
-    const float aim = distance_ + look;
+    const float aim = distance_ + speed * kSteerLag + look;
     const float line = std::clamp(offset_, -UsableHalfWidth(aim), UsableHalfWidth(aim));
-    const glm::vec3 toAim = Flat(path_.PointAt(aim, line) - rider.position);
+    const glm::vec3 toAim = Flat(path_.PointAt(aim, line) - from);
     const glm::vec3 forward = Flat(rider.forward);
     const float aimDistance = glm::length(toAim);
     if (aimDistance < 1e-3f || glm::length(forward) < 1e-3f) return 0;
     const glm::vec3 f = glm::normalize(forward);
     const glm::vec3 right(f.z, 0, -f.x);
     const float angle = std::atan2(glm::dot(toAim, right), glm::dot(toAim, f));
-    // Pure pursuit: the arc through the aim point; facing away from it, a full turn toward it.
+    // Pure pursuit: the arc through the aim point; facing away from it, the tightest such arc.
     constexpr float kQuarter = 1.5707964f;
-    if (std::abs(angle) > kQuarter) return angle > 0 ? 1.0f : -1.0f;
-    const float curvature = 2 * std::sin(angle) / aimDistance;
+    const float turn = std::abs(angle) > kQuarter ? (angle > 0 ? 1.0f : -1.0f) : std::sin(angle);
+    return 2 * turn / aimDistance;
+}
+
+float DriverBrain::SteerFor(float curvature, float speed) const {
     const float speedSq = std::max(speed * speed, 1e-3f);
     const float fullSteer = std::min(settings_.lockCurvature, kGravity * std::tan(settings_.maxLean) / speedSq);
     // Running a little wide is better than asking the tyres for more than they have.

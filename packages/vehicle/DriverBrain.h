@@ -109,8 +109,9 @@ public:
     // Times it was put back on the path.
     int PutBacks() const { return putBacks_; }
 
-    static constexpr float kLookAheadTime = 0.5f;  // s at the current speed
+    static constexpr float kLookAheadTime = 0.6f;  // s at the current speed
     static constexpr float kMinLookAhead = 4.0f;   // m
+    static constexpr float kSteerLag = 0.3f;  // s
     static constexpr float kStuckSpeed = 7.0f / 3.6f;
     static constexpr float kStuckSeconds = 2.0f;
     static constexpr float kFallenSeconds = 1.0f;
@@ -133,9 +134,11 @@ public:
     // Lateral distance between two riders' lines that is clear, and the gap a pass aims for.
     static constexpr float kClearance = 1.6f;
     static constexpr float kPassGap = 2.2f;
+    // Another rider less than this far ahead or behind (m) is beside this one.
+    static constexpr float kBeside = 4.0f;
     // Corner speed factor and braking (share of grip·g) at skill 0 and 1.
     static constexpr float kCornerFactorLow = 0.7f, kCornerFactorHigh = 0.95f;
-    static constexpr float kBrakingLow = 0.5f, kBrakingHigh = 0.8f;
+    static constexpr float kBrakingLow = 0.45f, kBrakingHigh = 0.65f;
 
 private:
     float Uniform(float low, float high);
@@ -147,7 +150,10 @@ private:
     float CorneringGrip() const;
     // Sets the line's goal for this step; returns the speed cap behind a rider it cannot pass.
     float PlanLine(const RiderState& rider, std::span<const Traffic> others, float dt);
-    float SteerGoal(const RiderState& rider, float speed) const;
+    // The curvature (1/m) that takes the bike to its aim point.
+    float AimCurvature(const RiderState& rider, float speed) const;
+    // The steer input that rides `curvature` at `speed`.
+    float SteerFor(float curvature, float speed) const;
     DriveDecision PutBack(std::span<const Traffic> others);
     void Ease(float& value, float goal, float dt) const;
 
@@ -160,6 +166,7 @@ private:
     std::array<std::vector<float>, kProfileLines> profiles_;
     float profileSpan_ = 0;
     float deceleration_ = 0;
+    float cornerAcceleration_ = 0;  // m/s² it takes a bend at
     float inputTime_ = 0.1f;
 
     bool placed_ = false;
@@ -178,6 +185,13 @@ private:
     float offset_ = 0, offsetGoal_ = 0, offsetRate_ = kWanderRate;
     float wanderLeft_ = 0;
     DriveInputs inputs_;
+
+    // Another rider as this one sees it: metres ahead along the road, its distance right of the
+    // centre line and its speed along the road.
+    struct Neighbour {
+        float ahead, lateral, speed;
+    };
+    std::vector<Neighbour> neighbours_;  // scratch, kept to spare an allocation per step
 };
 
 }  // namespace pm::vehicle

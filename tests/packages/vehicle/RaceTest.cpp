@@ -1,0 +1,64 @@
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/packages/vehicle/RaceRig.h"
+
+namespace pm::vehicle {
+namespace {
+
+using testing::RaceRig;
+
+TEST(ComputerRiders, FiveFinishThreeLapsUnaidedNoneStuckLapTimesClose) {
+    constexpr int kRiders = 5, kLaps = 3;
+    constexpr double kStep = 1.0 / RaceRig::kStepsPerSecond;
+    RaceRig rig;
+    for (int slot = 0; slot < kRiders; ++slot) rig.AddRider(slot, 2024);
+    std::vector<std::vector<double>> lapEnds(kRiders);
+    std::vector<double> stuckFor(kRiders, 0), longestStuck(kRiders, 0);
+    const auto finished = [&] {
+        return std::all_of(lapEnds.begin(), lapEnds.end(), [](const auto& laps) { return laps.size() >= kLaps; });
+    };
+    while (!finished() && rig.Seconds() < 200) {
+        rig.Steps(1);
+        for (int i = 0; i < kRiders; ++i) {
+            const ComputerDriver& driver = rig.Driver(i);
+            while (static_cast<int>(lapEnds[i].size()) < driver.lap) lapEnds[i].push_back(rig.Seconds());
+            // Stuck: slow or fallen once it rides, whatever the reason.
+            const bool riding = driver.Brain() && driver.Brain()->ReactionLeft() == 0 && lapEnds[i].size() < kLaps;
+            const bool stuck = rig.Controller(i).speed < 7.0f || rig.Controller(i).Bike().State().fallen;
+            stuckFor[i] = riding && stuck ? stuckFor[i] + kStep : 0;
+            longestStuck[i] = std::max(longestStuck[i], stuckFor[i]);
+        }
+    }
+    ASSERT_TRUE(finished()) << "after " << rig.Seconds() << " s";
+    // Each rider's lap time: the mean of its laps after the first, which starts from the grid.
+    std::vector<double> lapTimes;
+    for (int i = 0; i < kRiders; ++i) {
+        SCOPED_TRACE(::testing::Message() << "rider " << i);
+        EXPECT_LE(longestStuck[i], 3.0);
+        lapTimes.push_back((lapEnds[i][kLaps - 1] - lapEnds[i][0]) / (kLaps - 1));
+    }
+    // At equal settings only their lines, reactions and the traffic tell them apart.
+    const auto [fastest, slowest] = std::minmax_element(lapTimes.begin(), lapTimes.end());
+    EXPECT_LT(*slowest / *fastest, 1.05) << "lap times from " << *fastest << " s to " << *slowest << " s";
+}
+
+TEST(ComputerRiders, SameSeedSameWorldAnotherSeedAnother) {
+    const auto run = [](std::uint64_t seed) {
+        RaceRig rig;
+        for (int slot = 0; slot < 6; ++slot) rig.AddRider(slot, seed);
+        rig.Steps(60 * RaceRig::kStepsPerSecond);
+        // They rode: a standing field would give the same checksum for any seed.
+        EXPECT_GT(rig.Driver(0).lap, 0);
+        return rig.Checksum();
+    };
+    const std::uint64_t first = run(7);
+    EXPECT_EQ(run(7), first);
+    EXPECT_NE(run(8), first);
+}
+
+}  // namespace
+}  // namespace pm::vehicle
