@@ -202,15 +202,17 @@ float DriverBrain::PlanLine(const RiderState& rider, std::span<const Traffic> ot
         neighbours_.push_back({glm::dot(apart, along), lateral_ + glm::dot(apart, side), glm::dot(other.velocity, along)});
     }
 
-    // Riders beside this one bound the lines on their side of it.
+    // Riders beside this one bound the lines on their side of its own; squeezed between two, it keeps
+    // to the middle.
     float low = -usable, high = usable;
     for (const Neighbour& n : neighbours_)
         if (std::abs(n.ahead) < kBeside) {
-            if (n.lateral >= lateral_)
+            if (n.lateral >= offset_)
                 high = std::min(high, n.lateral - kClearance);
             else
                 low = std::max(low, n.lateral + kClearance);
         }
+    if (low > high) low = high = (low + high) / 2;
 
     // The nearest rider ahead on this line that it is closing on.
     const float ownSpeed = glm::dot(rider.velocity, along);
@@ -248,9 +250,8 @@ float DriverBrain::PlanLine(const RiderState& rider, std::span<const Traffic> ot
             cap = std::max(0.0f, blocker->speed - (blocker->ahead < kCloseBehind ? 1.0f : 0.0f));
         }
     }
-    // Keep out of the way of those beside, in the middle where it is squeezed between two.
-    const float room = low <= high ? std::clamp(offsetGoal_, low, high) : (low + high) / 2;
-    if (room != offsetGoal_) {
+    // Out of the way of those beside.
+    if (const float room = std::clamp(offsetGoal_, low, high); room != offsetGoal_) {
         offsetGoal_ = room;
         offsetRate_ = kPassRate;
     }
@@ -258,17 +259,23 @@ float DriverBrain::PlanLine(const RiderState& rider, std::span<const Traffic> ot
 }
 
 float DriverBrain::AimCurvature(const RiderState& rider, float speed) const {
-    // Seen from where the bike will be by the time its lean follows the steering.
-    const glm::vec3 from = rider.position + rider.velocity * kSteerLag;
+    const glm::vec3 forward = Flat(rider.forward);
+    if (glm::length(forward) < 1e-3f) return 0;
+    // Seen from where the bike will be, and where it will point, by the time its lean follows the
+    // steering: on the arc its last steer input rides.
+    const float travel = speed * kSteerLag;
+    const float yaw = inputs_.steer * FullSteerCurvature(speed) * travel;
+    glm::vec3 f = glm::normalize(forward);
+    glm::vec3 right(f.z, 0, -f.x);
+    const glm::vec3 from = rider.position + (f * std::cos(yaw / 2) + right * std::sin(yaw / 2)) * travel;
+    f = f * std::cos(yaw) + right * std::sin(yaw);
+    right = glm::vec3(f.z, 0, -f.x);
     const float look = std::max(kMinLookAhead, speed * kLookAheadTime);
-    const float aim = distance_ + speed * kSteerLag + look;
+    const float aim = distance_ + travel + look;
     const float line = std::clamp(offset_, -UsableHalfWidth(aim), UsableHalfWidth(aim));
     const glm::vec3 toAim = Flat(path_.PointAt(aim, line) - from);
-    const glm::vec3 forward = Flat(rider.forward);
     const float aimDistance = glm::length(toAim);
-    if (aimDistance < 1e-3f || glm::length(forward) < 1e-3f) return 0;
-    const glm::vec3 f = glm::normalize(forward);
-    const glm::vec3 right(f.z, 0, -f.x);
+    if (aimDistance < 1e-3f) return 0;
     const float angle = std::atan2(glm::dot(toAim, right), glm::dot(toAim, f));
     // Pure pursuit: the arc through the aim point; facing away from it, the tightest such arc.
     constexpr float kQuarter = 1.5707964f;
@@ -276,9 +283,13 @@ float DriverBrain::AimCurvature(const RiderState& rider, float speed) const {
     return 2 * turn / aimDistance;
 }
 
+float DriverBrain::FullSteerCurvature(float speed) const {
+    return std::min(settings_.lockCurvature, kGravity * std::tan(settings_.maxLean) / std::max(speed * speed, 1e-3f));
+}
+
 float DriverBrain::SteerFor(float curvature, float speed) const {
     const float speedSq = std::max(speed * speed, 1e-3f);
-    const float fullSteer = std::min(settings_.lockCurvature, kGravity * std::tan(settings_.maxLean) / speedSq);
+    const float fullSteer = FullSteerCurvature(speed);
     // Running a little wide is better than asking the tyres for more than they have.
     const float gripLimit = kGripUse * CorneringGrip() * kGravity / speedSq / fullSteer;
     const float most = std::min(1.0f, gripLimit);

@@ -152,6 +152,8 @@ private:
     float PlanLine(const RiderState& rider, std::span<const Traffic> others, float dt);
     // The curvature (1/m) that takes the bike to its aim point.
     float AimCurvature(const RiderState& rider, float speed) const;
+    // The curvature (1/m) a full steer rides at `speed`.
+    float FullSteerCurvature(float speed) const;
     // The steer input that rides `curvature` at `speed`.
     float SteerFor(float curvature, float speed) const;
     DriveDecision PutBack(std::span<const Traffic> others);

@@ -285,6 +285,59 @@ TEST(DriverBrain, FollowsWhereTheRoadLeavesNoRoomToPass) {
     EXPECT_NEAR(rider.bike.speed, SlowRiderAhead::kSpeed, 1.0f);
 }
 
+TEST(DriverBrain, KeepsClearOfRidersBesideIt) {
+    struct Case {
+        const char* what;
+        std::vector<float> beside;  // lateral places of riders that keep level with it
+        float low, high;            // where its line must stay
+    };
+    const float clear = DriverBrain::kClearance;
+    const std::vector<Case> cases{
+        {"one on its right", {1.0f}, -10, 1.0f - clear},
+        {"one on its left", {-1.0f}, -1.0f + clear, 10},
+        {"squeezed between two", {-1.2f, 1.2f}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BrainField field(TestPath());
+        auto& rider = field.AddAt(-10, 0, 21);
+        field.scripted = [&] {
+            std::vector<Traffic> level;
+            const float at = rider.brain.Distance() - 0.5f;  // level with it, not ahead in its way
+            for (const float lateral : c.beside)
+                level.push_back({TestPath().PointAt(at, lateral), rider.bike.Forward() * rider.bike.speed});
+            return level;
+        };
+        field.RunUntil([] { return false; }, 2);  // moving away at the pass rate
+        field.RunUntil(
+            [&] {
+                EXPECT_GE(rider.brain.LineOffset(), c.low - 0.05f);
+                EXPECT_LE(rider.brain.LineOffset(), c.high + 0.05f);
+                return ::testing::Test::HasFailure();
+            },
+            30);
+    }
+}
+
+TEST(DriverBrain, SlowsForTheTurnBackToItsLine) {
+    // Mid-straight, where its line allows its top speed, but heading off the road at 45°.
+    const float top = DriverSettings{}.topSpeed;
+    for (const float heading : {0.0f, 0.785f}) {
+        BrainField field(TestPath());
+        auto& rider = field.Add(TestPath().PointAt(40, 0), {std::sin(heading), 0, std::cos(heading)}, 4);
+        RideOffTheStart(field, rider);
+        const glm::vec3 forward = rider.bike.Forward();
+        for (int step = 0; step < 30; ++step)
+            rider.brain.Drive({rider.bike.Position(), forward, forward * top, true, true}, {}, kStep);
+        if (heading == 0) {
+            EXPECT_EQ(rider.brain.Inputs().brake, 0.0f);
+        } else {
+            EXPECT_EQ(rider.brain.Inputs().brake, 1.0f);
+            EXPECT_LT(rider.brain.Inputs().steer, -0.5f);
+        }
+    }
+}
+
 TEST(DriverBrain, InTheAirItStraightensAndLetsGoOfTheBrakes) {
     BrainField field(TestPath());
     // Far too fast for the bend ahead, and turned off the line: on the ground it brakes and steers.
