@@ -42,6 +42,7 @@ void DriverBrain::SetSettings(const DriverSettings& settings) {
     const bool bendsChanged = profiles_[0].empty() || settings.skill != settings_.skill ||
                               settings.grip != settings_.grip || settings.maxLean != settings_.maxLean;
     settings_ = settings;
+    tanMaxLean_ = std::tan(settings_.maxLean);
     if (!bendsChanged) return;
     const float corner = kCornerFactorLow + (kCornerFactorHigh - kCornerFactorLow) * settings_.skill;
     cornerAcceleration_ = corner * corner * CorneringGrip() * kGravity;
@@ -53,7 +54,7 @@ void DriverBrain::SetSettings(const DriverSettings& settings) {
         profiles_[k] = path_.SpeedProfile(cornerAcceleration_, deceleration_, LineOf(k));
 }
 
-float DriverBrain::CorneringGrip() const { return std::min(settings_.grip, std::tan(settings_.maxLean)); }
+float DriverBrain::CorneringGrip() const { return std::min(settings_.grip, tanMaxLean_); }
 
 float DriverBrain::LineOf(int profile) const {
     return profileSpan_ * (2.0f * static_cast<float>(profile) / (kProfileLines - 1) - 1);
@@ -112,7 +113,11 @@ void DriverBrain::Locate(glm::vec3 position) {
     lap_ = std::max(lap_, wraps_);
     segment_ = at.segment;
     distance_ = at.distance;
-    lateral_ = glm::dot(position - at.point, path_.SideAt(distance_));
+    // The road here, for the rest of the step.
+    along_ = line.SegmentDirection(segment_);
+    side_ = path_.SideAt(distance_);
+    usable_ = UsableHalfWidth(distance_);
+    lateral_ = glm::dot(position - at.point, side_);
     below_ = at.point.y - position.y;
 }
 
@@ -131,7 +136,7 @@ DriveDecision DriverBrain::Drive(const RiderState& rider, std::span<const Traffi
     if (!released_) {
         released_ = true;
         reactionLeft_ = Uniform(kMinReaction, kMaxReaction);
-        offset_ = offsetGoal_ = std::clamp(lateral_, -UsableHalfWidth(distance_), UsableHalfWidth(distance_));
+        offset_ = offsetGoal_ = std::clamp(lateral_, -usable_, usable_);
         wanderLeft_ = Uniform(1.0f, 3.0f);
     }
     if (reactionLeft_ > 0) {
@@ -146,7 +151,7 @@ DriveDecision DriverBrain::Drive(const RiderState& rider, std::span<const Traffi
     if (slowFor_ >= kStuckSeconds || fallenFor_ >= kFallenSeconds) return PutBack(others);
 
     const float followCap = PlanLine(rider, others, dt);
-    const float usable = UsableHalfWidth(distance_);
+    const float usable = usable_;
     // A line is chosen on the straights and held through a bend, where moving across asks for more grip.
     const bool wandering = offsetRate_ == kWanderRate;
     if (!wandering || std::abs(path_.Curvature(segment_)) < kStraightCurvature)
@@ -182,7 +187,7 @@ DriveDecision DriverBrain::Drive(const RiderState& rider, std::span<const Traffi
 
 float DriverBrain::PlanLine(const RiderState& rider, std::span<const Traffic> others, float dt) {
     constexpr float kUnlimited = std::numeric_limits<float>::infinity();
-    const float usable = UsableHalfWidth(distance_);
+    const float usable = usable_;
     wanderLeft_ -= dt;
     if (wanderLeft_ <= 0) {
         offsetGoal_ = Uniform(-1, 1) * usable * kWanderShare;
@@ -192,8 +197,8 @@ float DriverBrain::PlanLine(const RiderState& rider, std::span<const Traffic> ot
 
     // The others as this rider sees them along the road. Riders on another level (a bridge, a rider
     // in the air over a crest) are not in the way.
-    const glm::vec3 along = path_.Line().DirectionAt(distance_);
-    const glm::vec3 side = path_.SideAt(distance_);
+    const glm::vec3 along = along_;
+    const glm::vec3 side = side_;
     constexpr float kOtherLevel = 3.0f;
     neighbours_.clear();
     for (const Traffic& other : others) {
@@ -284,7 +289,7 @@ float DriverBrain::AimCurvature(const RiderState& rider, float speed) const {
 }
 
 float DriverBrain::FullSteerCurvature(float speed) const {
-    return std::min(settings_.lockCurvature, kGravity * std::tan(settings_.maxLean) / std::max(speed * speed, 1e-3f));
+    return std::min(settings_.lockCurvature, kGravity * tanMaxLean_ / std::max(speed * speed, 1e-3f));
 }
 
 float DriverBrain::SteerFor(float curvature, float speed) const {

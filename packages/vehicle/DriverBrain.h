@@ -169,6 +169,7 @@ private:
     float profileSpan_ = 0;
     float deceleration_ = 0;
     float cornerAcceleration_ = 0;  // m/s² it takes a bend at
+    float tanMaxLean_ = 1;
     float inputTime_ = 0.1f;
 
     bool placed_ = false;
@@ -176,6 +177,8 @@ private:
     float distance_ = 0;
     float lateral_ = 0;
     float below_ = 0;  // m under the line
+    glm::vec3 along_{0, 0, 1}, side_{1, 0, 0};  // the riding direction and its right there
+    float usable_ = 0;                          // the half width its line may use there
     int wraps_ = 0;
     int lap_ = 0;
 
