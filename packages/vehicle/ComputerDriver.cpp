@@ -29,6 +29,7 @@ void ComputerDriver::OnSceneStart() {
 
 void ComputerDriver::Hold() {
     if (brain_) brain_->Hold();
+    steerInput = brakeInput = throttleInput = 0;
 }
 
 DriverSettings ComputerDriver::TakeSettings(const VehicleController& controller) {

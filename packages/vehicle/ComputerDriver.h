@@ -30,7 +30,7 @@ public:
     // Seeds its own random stream when it first drives a path (reaction, line, input pace).
     std::uint64_t randomSeed = 0;
 
-    // Written in each step it drives.
+    // Written in each step it drives; 0 while its rider is held.
     float steerInput = 0;     // -1..1, right positive
     float brakeInput = 0;     // 0..1
     float throttleInput = 0;  // 0..1

@@ -13,12 +13,13 @@ void WaypointContainer::GatherTraffic(const Rigidbody* own, std::vector<Traffic>
     if (!world || world != seenWorld_ || world->StepCount() != seenStep_) {
         seen_.clear();
         for (const Ref<NavigationAgent>& ref : agents_)
-            if (const NavigationAgent* agent = ref.Get()) seen_.push_back({agent->AsTraffic(), agent->Body()});
+            if (const NavigationAgent* agent = ref.Get()) seen_.push_back({ref, agent->AsTraffic(), agent->Body()});
         seenWorld_ = world;
         seenStep_ = world ? world->StepCount() : -1;
     }
+    // One destroyed since is gone at once.
     for (const Seen& s : seen_)
-        if (!own || s.body != own) out.push_back(s.traffic);
+        if ((!own || s.body != own) && s.agent) out.push_back(s.traffic);
 }
 
 void WaypointContainer::Join(NavigationAgent& agent) {

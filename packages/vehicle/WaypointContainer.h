@@ -35,6 +35,7 @@ private:
     void Leave(const NavigationAgent& agent);
 
     struct Seen {
+        Ref<NavigationAgent> agent;
         Traffic traffic;
         const Rigidbody* body;
     };

@@ -47,17 +47,23 @@ TEST(ComputerRiders, FiveFinishThreeLapsUnaidedNoneStuckLapTimesClose) {
 }
 
 TEST(ComputerRiders, SameSeedSameWorldAnotherSeedAnother) {
-    const auto run = [](std::uint64_t seed) {
+    // The world's checksum every 10 s of a race of six riders.
+    const auto run = [](std::uint64_t seed, int seconds) {
         RaceRig rig;
         for (int slot = 0; slot < 6; ++slot) rig.AddRider(slot, seed);
-        rig.Steps(60 * RaceRig::kStepsPerSecond);
+        std::vector<std::uint64_t> checksums;
+        for (int s = 10; s <= seconds; s += 10) {
+            rig.Steps(10 * RaceRig::kStepsPerSecond);
+            checksums.push_back(rig.Checksum());
+        }
         // They rode: a standing field would give the same checksum for any seed.
-        EXPECT_GT(rig.Driver(0).lap, 0);
-        return rig.Checksum();
+        const ComputerDriver& leader = rig.Driver(0);
+        EXPECT_GT(static_cast<float>(leader.lap) * rig.container->Path().Length() + leader.Brain()->Distance(), 150.0f);
+        return checksums;
     };
-    const std::uint64_t first = run(7);
-    EXPECT_EQ(run(7), first);
-    EXPECT_NE(run(8), first);
+    const std::vector<std::uint64_t> first = run(7, 60);
+    EXPECT_EQ(run(7, 60), first);
+    EXPECT_NE(run(8, 10).front(), first.front());
 }
 
 }  // namespace

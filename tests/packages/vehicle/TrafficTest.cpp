@@ -67,24 +67,27 @@ TEST_F(TrafficOnAPath, AgentsAreTrafficInJoiningOrderWithoutTheRidersOwnBody) {
               (std::vector<glm::vec3>{a.GetTransform().Position(), c.GetTransform().Position()}));
 }
 
-TEST_F(TrafficOnAPath, ASwitchedOffOrDestroyedAgentIsNotThere) {
+TEST_F(TrafficOnAPath, ASwitchedOffOrDestroyedAgentIsNotThereAtOnce) {
     WaypointContainer& path = Container("path");
     Object& a = Rider("a", {0, 1, 0}, {});
     Object& b = Rider("b", {3, 1, 0}, {});
     Object& c = Rider("c", {-3, 1, 0}, {});
+    // As the rider on `own` sees them, within one physics step.
+    const Rigidbody* own = Rider("own", {0, 1, -5}, {}).GetComponent<Rigidbody>();
     Step();
+    const auto at = [](Object& o) { return o.GetTransform().Position(); };
+    EXPECT_EQ(Positions(path, own), (std::vector<glm::vec3>{at(a), at(b), at(c)}));
     AgentOf(b).SetEnabled(false);
-    EXPECT_EQ(path.Agents().size(), 2u);
+    EXPECT_EQ(Positions(path, own), (std::vector<glm::vec3>{at(a), at(c)}));
     AgentOf(b).SetEnabled(true);  // back, behind the others
-    EXPECT_EQ(Positions(path, nullptr), (std::vector<glm::vec3>{a.GetTransform().Position(), c.GetTransform().Position(),
-                                                                b.GetTransform().Position()}));
+    EXPECT_EQ(Positions(path, own), (std::vector<glm::vec3>{at(a), at(c), at(b)}));
     engine.Destroy(a);
-    EXPECT_EQ(Positions(path, nullptr).size(), 2u);
+    EXPECT_EQ(Positions(path, own), (std::vector<glm::vec3>{at(c), at(b)}));
     Step();
-    EXPECT_EQ(path.Agents().size(), 2u);
+    EXPECT_EQ(path.Agents().size(), 3u);
     // The child alone switched off, as a finished rider's is.
     c.GetTransform().Child(0).GetObject().SetActive(false);
-    EXPECT_EQ(Positions(path, nullptr), (std::vector<glm::vec3>{b.GetTransform().Position()}));
+    EXPECT_EQ(Positions(path, own), (std::vector<glm::vec3>{at(b)}));
 }
 
 TEST_F(TrafficOnAPath, AnAgentJoinsItsDriversPathElseTheScenesFirst) {

@@ -38,19 +38,30 @@ TEST_F(OneRider, StandsUntilReleasedThenReactsAndRides) {
     EXPECT_TRUE(Controller().isGrounded);
     EXPECT_TRUE(Controller().externallyControlled);
 
-    Controller().canControl = true;
-    int held = 0;
-    while (Driver().throttleInput == 0 && held < 120) {
-        rig.Steps(1);
-        ++held;
-    }
-    const float reaction = static_cast<float>(held) / RaceRig::kStepsPerSecond;
-    EXPECT_GE(reaction, DriverBrain::kMinReaction);
-    EXPECT_LE(reaction, DriverBrain::kMaxReaction + 2.0f / RaceRig::kStepsPerSecond);
+    const auto release = [&] {
+        Controller().canControl = true;
+        int held = 0;
+        // No input at all while it reacts.
+        while (Driver().throttleInput == 0 && Driver().brakeInput == 0 && Driver().steerInput == 0 && held < 120) {
+            rig.Steps(1);
+            ++held;
+        }
+        const float reaction = static_cast<float>(held) / RaceRig::kStepsPerSecond;
+        EXPECT_GE(reaction, DriverBrain::kMinReaction);
+        EXPECT_LE(reaction, DriverBrain::kMaxReaction + 2.0f / RaceRig::kStepsPerSecond);
+    };
+    release();
     Seconds(4);
     EXPECT_GT(Controller().speed, 40.0f);
     EXPECT_NEAR(Controller().speed, glm::length(Body().Velocity()) * 3.6f, 0.5f);
     EXPECT_TRUE(Controller().isGrounded);
+    // Held again on the way: its driver lets go, and reacts anew when released.
+    Controller().canControl = false;
+    rig.Steps(3);
+    EXPECT_EQ(Driver().throttleInput, 0.0f);
+    EXPECT_EQ(Driver().steerInput, 0.0f);
+    Seconds(1);
+    release();
     EXPECT_TRUE(log.Errors().empty());
 }
 
