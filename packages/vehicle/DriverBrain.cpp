@@ -151,12 +151,11 @@ DriveDecision DriverBrain::Drive(const RiderState& rider, std::span<const Traffi
     if (slowFor_ >= kStuckSeconds || fallenFor_ >= kFallenSeconds) return PutBack(others);
 
     const float followCap = PlanLine(rider, others, dt);
-    const float usable = usable_;
     // A line is chosen on the straights and held through a bend, where moving across asks for more grip.
     const bool wandering = offsetRate_ == kWanderRate;
     if (!wandering || std::abs(path_.Curvature(segment_)) < kStraightCurvature)
         offset_ += std::clamp(offsetGoal_ - offset_, -offsetRate_ * dt, offsetRate_ * dt);
-    offset_ = std::clamp(offset_, -usable, usable);
+    offset_ = std::clamp(offset_, -usable_, usable_);
 
     // Looking a little ahead for the speed covers the time the brakes take to bite; the line it is
     // moving to may be the tighter one.
@@ -187,29 +186,26 @@ DriveDecision DriverBrain::Drive(const RiderState& rider, std::span<const Traffi
 
 float DriverBrain::PlanLine(const RiderState& rider, std::span<const Traffic> others, float dt) {
     constexpr float kUnlimited = std::numeric_limits<float>::infinity();
-    const float usable = usable_;
     wanderLeft_ -= dt;
     if (wanderLeft_ <= 0) {
-        offsetGoal_ = Uniform(-1, 1) * usable * kWanderShare;
+        offsetGoal_ = Uniform(-1, 1) * usable_ * kWanderShare;
         offsetRate_ = kWanderRate;
         wanderLeft_ = Uniform(2.0f, 6.0f);
     }
 
     // The others as this rider sees them along the road. Riders on another level (a bridge, a rider
     // in the air over a crest) are not in the way.
-    const glm::vec3 along = along_;
-    const glm::vec3 side = side_;
     constexpr float kOtherLevel = 3.0f;
     neighbours_.clear();
     for (const Traffic& other : others) {
         const glm::vec3 apart = other.position - rider.position;
         if (std::abs(apart.y) > kOtherLevel) continue;
-        neighbours_.push_back({glm::dot(apart, along), lateral_ + glm::dot(apart, side), glm::dot(other.velocity, along)});
+        neighbours_.push_back({glm::dot(apart, along_), lateral_ + glm::dot(apart, side_), glm::dot(other.velocity, along_)});
     }
 
     // Riders beside this one bound the lines on their side of its own; squeezed between two, it keeps
     // to the middle.
-    float low = -usable, high = usable;
+    float low = -usable_, high = usable_;
     for (const Neighbour& n : neighbours_)
         if (std::abs(n.ahead) < kBeside) {
             if (n.lateral >= offset_)
@@ -220,7 +216,7 @@ float DriverBrain::PlanLine(const RiderState& rider, std::span<const Traffic> ot
     if (low > high) low = high = (low + high) / 2;
 
     // The nearest rider ahead on this line that it is closing on.
-    const float ownSpeed = glm::dot(rider.velocity, along);
+    const float ownSpeed = glm::dot(rider.velocity, along_);
     constexpr float kLookBase = 8.0f, kLookTime = 2.0f, kCloseBehind = 6.0f;
     const Neighbour* blocker = nullptr;
     for (const Neighbour& n : neighbours_) {

@@ -65,16 +65,17 @@ struct DriverSettings {
 // The driving of one computer rider, free of any world: the rider's state and the traffic around it
 // in, the inputs for its bike out, one fixed step at a time.
 //
-// It aims at a point on its line about half a second ahead and steers the curvature that reaches it.
-// Its speed is the lowest of its top speed, the corner speed √(μ·g·r) times a skill factor at the
-// bends (μ the road's grip, or tan(maxLean) where the bike cannot lean deep enough for that grip),
-// and, before a slow bend, the speed from which it can still brake for it. Its line keeps a
-// slowly varying offset from the centre, moved aside to pass a rider ahead. A rider below 7 km/h for
-// 2 s, or off its wheels or fallen off the road for 1 s, is put back on the path at the last waypoint
-// it passed. Each release
-// after a hold starts with a reaction time of 0.15 to 0.5 s, and the inputs move at a rate that
-// takes a full steer about 0.1 s. Its randomness is one stream of its own, seeded at construction:
-// the same seed and the same states give the same inputs.
+// It aims at a point on its line 0.6 s ahead at its speed, seen from where the bike will be once its
+// lean has followed the steering (0.3 s on), and steers the curvature that reaches it. Its speed is the
+// lowest of its top speed, the corner speed √(μ·g·r) times a skill factor at the bends of its line (μ
+// the road's grip, or tan(maxLean) where the bike cannot lean deep enough for that grip), the speed
+// from which it can still brake for a slow bend ahead, and the speed at which the turn back to its
+// line is such a bend. Its line keeps a slowly varying offset from the centre, moved aside to pass a
+// rider ahead and kept clear of riders beside it. A rider below 7 km/h for 2 s, or off its wheels or
+// fallen off the road for 1 s, is put back on the path at the last waypoint it passed. Each release
+// after a hold starts with a reaction time of 0.15 to 0.5 s, and the inputs move at a rate that takes
+// a full steer about 0.1 s. Its randomness is one stream of its own, seeded at construction: the same
+// seed and the same states give the same inputs.
 class DriverBrain {
 public:
     // Throws std::invalid_argument with the settings' problem when they are not usable.
@@ -111,7 +112,7 @@ public:
 
     static constexpr float kLookAheadTime = 0.6f;  // s at the current speed
     static constexpr float kMinLookAhead = 4.0f;   // m
-    static constexpr float kSteerLag = 0.3f;  // s
+    static constexpr float kSteerLag = 0.3f;       // s for a bike's lean to follow its steering
     static constexpr float kStuckSpeed = 7.0f / 3.6f;
     static constexpr float kStuckSeconds = 2.0f;
     static constexpr float kFallenSeconds = 1.0f;
