@@ -159,6 +159,7 @@ TEST_F(OneRider, TheFinishingStopLeavesItStanding) {
     Seconds(5);
     // As the race stops a finished rider.
     Controller().externallyControlled = false;
+    rig.engine.Destroy(*rider->GetComponent<BoxCollider>());
     rig.engine.Destroy(Driver());
     Controller().KillEngine();
     Body().SetVelocity(glm::vec3(0.0f));
