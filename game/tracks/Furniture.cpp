@@ -93,7 +93,7 @@ void BuildBarriers(Track& t, const Profile& profile) {
 }
 
 void BuildFailZones(Track& t, const Profile& profile, const LineIndex& index) {
-    for (const Drop& drop : profile.drops) {
+    for (const DropSpan& drop : profile.drops) {
         const float from = t.centreLine[drop.first].distance, to = t.centreLine[drop.last].distance;
         const int chunks = std::max(1, static_cast<int>(std::round((to - from) / kFailZoneChunk)));
         const float chunk = (to - from) / static_cast<float>(chunks);

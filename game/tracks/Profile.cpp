@@ -107,10 +107,10 @@ std::vector<bool> PlaceIce(const TrackParams& p, const Layout& l, const std::vec
     return ice;
 }
 
-std::vector<Drop> PlaceDrops(const TrackParams& p, const Layout& l, const std::vector<Jump>& jumps, Rng& rng) {
+std::vector<DropSpan> PlaceDrops(const TrackParams& p, const Layout& l, const std::vector<Jump>& jumps, Rng& rng) {
     // The bends tight enough, as runs of samples; each a candidate, picked in a random order.
     struct Candidate {
-        Drop drop;
+        DropSpan drop;
         std::uint64_t order;
     };
     std::vector<Candidate> candidates;
@@ -125,7 +125,7 @@ std::vector<Drop> PlaceDrops(const TrackParams& p, const Layout& l, const std::v
         while (end + 1 < n && std::abs(l.curvature[end + 1]) * kDropBendRadius >= 1 &&
                (l.curvature[end + 1] > 0) == (l.curvature[i] > 0))
             ++end;
-        Drop d;
+        DropSpan d;
         const size_t mid = (i + end) / 2;
         d.first = std::max(i, mid > longest / 2 ? mid - longest / 2 : 0);
         d.first = d.first > pad ? d.first - pad : 0;
@@ -139,14 +139,14 @@ std::vector<Drop> PlaceDrops(const TrackParams& p, const Layout& l, const std::v
         i = end + 1;
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
-    std::vector<Drop> drops;
+    std::vector<DropSpan> drops;
     for (const Candidate& c : candidates) {
         if (static_cast<int>(drops.size()) == p.drops) break;
-        Drop d = c.drop;
+        DropSpan d = c.drop;
         d.depth = rng.Uniform(14, 22);
         drops.push_back(d);
     }
-    std::sort(drops.begin(), drops.end(), [](const Drop& a, const Drop& b) { return a.first < b.first; });
+    std::sort(drops.begin(), drops.end(), [](const DropSpan& a, const DropSpan& b) { return a.first < b.first; });
     return drops;
 }
 
@@ -192,7 +192,7 @@ Profile BuildProfile(const TrackParams& p, const Layout& l, std::uint64_t seed) 
     profile.dropSide.assign(n, 0);
     profile.dropDepth.assign(n, 0);
     const double taper = 8;
-    for (const Drop& d : profile.drops)
+    for (const DropSpan& d : profile.drops)
         for (size_t i = d.first; i <= d.last; ++i) {
             const double in = std::min(static_cast<double>(i - d.first), static_cast<double>(d.last - i)) * l.spacing;
             const double t = std::clamp(in / taper, 0.0, 1.0);

@@ -106,6 +106,7 @@ static_assert(sizeof(Gate) == 9 * sizeof(float));
 static_assert(sizeof(Waypoint) == 4 * sizeof(float));
 static_assert(sizeof(GridSlot) == 8 * sizeof(float));
 static_assert(sizeof(Jump) == 6 * sizeof(float));
+static_assert(sizeof(Drop) == 2 * sizeof(float) + sizeof(int) + sizeof(float));
 
 }  // namespace
 
@@ -113,7 +114,7 @@ size_t Track::MemoryBytes() const {
     size_t bytes = sizeof(Track) + Bytes(centreLine) + Bytes(road.positions) + Bytes(road.normals) + Bytes(road.uvs) +
                    Bytes(road.indices) + Bytes(road.surfaces) + Bytes(terrain.heights) + Bytes(barriers) +
                    Bytes(failZones) + Bytes(checkpoints) + Bytes(waypoints) + Bytes(grid) + Bytes(props) +
-                   Bytes(jumps);
+                   Bytes(jumps) + Bytes(drops);
     for (const Barrier& b : barriers) bytes += Bytes(b.points);
     return bytes;
 }
@@ -164,6 +165,7 @@ std::uint64_t Checksum(const Track& t) {
         h.Value(prop.rank);
     }
     h.Array(t.jumps);
+    h.Array(t.drops);
     return h.Hash();
 }
 

@@ -148,6 +148,13 @@ struct Jump {
     float landingSlope = 0;
 };
 
+// A stretch of road whose outside falls away as a cliff, with fail zones below.
+struct Drop {
+    float from = 0, to = 0;  // distances along the centre line
+    int side = 1;            // -1 left, +1 right of the riding direction
+    float depth = 0;         // of the pit below the road
+};
+
 struct Track {
     TrackParams params;
     std::uint64_t layoutSeed = 0;  // the seed of the accepted layout (the first one, or a later try)
@@ -165,6 +172,7 @@ struct Track {
     std::vector<GridSlot> grid;  // six; the player's first, then the computer riders'
     std::vector<Prop> props;
     std::vector<Jump> jumps;
+    std::vector<Drop> drops;
 
     // The centre line's point, direction, width and the like at any distance (wrapped into the lap),
     // interpolated between samples.

@@ -60,7 +60,7 @@ std::optional<Layout> TryLayout(const TrackParams& params, std::uint64_t seed);
 bool EdgesCross(const std::vector<Vec2>& left, const std::vector<Vec2>& right);
 
 // A stretch of road whose outside falls away.
-struct Drop {
+struct DropSpan {
     size_t first = 0, last = 0;  // samples, first <= last
     int side = 0;                // -1 left, +1 right
     double depth = 0;            // below the road
@@ -70,7 +70,7 @@ struct Profile {
     std::vector<double> elevation;
     std::vector<bool> ice;
     std::vector<Jump> jumps;
-    std::vector<Drop> drops;
+    std::vector<DropSpan> drops;
     std::vector<int> dropSide;       // per sample: -1, 0 or +1
     std::vector<double> dropDepth;   // per sample, tapered at the ends of each drop
 };

@@ -31,6 +31,9 @@ Track GenerateTrack(const TrackParams& params) {
     track.centreLine = build::BuildCentreLine(params, *layout, profile);
     track.road = build::BuildRoad(params.mode, track.centreLine, profile, track.length);
     track.jumps = profile.jumps;
+    for (const build::DropSpan& d : profile.drops)
+        track.drops.push_back({track.centreLine[d.first].distance, track.centreLine[d.last].distance, d.side,
+                               static_cast<float>(d.depth)});
     const LineIndex index(track.centreLine);
     track.terrain = build::BuildTerrain(params, track.centreLine, profile, track.road, index, track.layoutSeed);
     build::BuildFurniture(track, profile, index, track.layoutSeed);

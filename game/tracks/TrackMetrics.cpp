@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "game/tracks/TrackStyle.h"
+
 namespace pm::tracks {
 
 float JumpAirtime(const Track& track, const Jump& jump, float speed) {
@@ -54,8 +56,10 @@ TrackMetrics MeasureTrack(const Track& track) {
     m.length = track.length;
     const size_t n = track.centreLine.size();
     const float ds = track.length / static_cast<float>(n);
-    float bend = 0, tightest = 0, slow = 0;
+    float bend = 0, tightest = 0, slow = 0, width = 0, ice = 0;
     for (const CentreSample& s : track.centreLine) {
+        width += s.width;
+        if (s.friction <= SurfaceFriction(SurfaceId::Ice)) ice += ds;
         const float k = std::abs(s.curvature);
         bend += k * ds;
         tightest = std::max(tightest, k);
@@ -64,6 +68,9 @@ TrackMetrics MeasureTrack(const Track& track) {
     m.curvaturePerMetre = bend / track.length;
     m.smallestRadius = tightest > 0 ? 1 / tightest : INFINITY;
     m.slowShare = slow / track.length;
+    m.meanWidth = width / static_cast<float>(n);
+    m.iceShare = ice / track.length;
+    for (const Drop& d : track.drops) m.dropShare += (d.to - d.from) / track.length;
     m.jumps = static_cast<int>(track.jumps.size());
     for (const Jump& j : track.jumps) m.airtime += JumpAirtime(track, j, MetricBike::kJumpSpeed);
     m.idealLapTime = IdealLapTime(track);
@@ -71,7 +78,8 @@ TrackMetrics MeasureTrack(const Track& track) {
 }
 
 float DifficultyScore(const TrackMetrics& m) {
-    return 100 * m.curvaturePerMetre + 200 / m.smallestRadius + 4 * m.slowShare + 1.5f * m.airtime + m.length / 500;
+    return 200 / m.smallestRadius + 100 * m.curvaturePerMetre + 4 * m.slowShare + 1.5f * m.airtime + m.length / 500 +
+           2 * (TrackLimits::kMaxRoadWidth - m.meanWidth) + 10 * m.dropShare + 10 * m.iceShare;
 }
 
 }  // namespace pm::tracks

@@ -23,6 +23,9 @@ struct TrackMetrics {
     float slowShare = 0;
     int jumps = 0;
     float airtime = 0;            // s a lap, every jump at kJumpSpeed
+    float meanWidth = 0;          // m
+    float dropShare = 0;          // of the lap, beside a drop
+    float iceShare = 0;           // of the lap, on ice
     float idealLapTime = 0;       // s, the top bike at the grip limit everywhere (an optimistic bound)
     // The spread of the computer riders' lap times, which only a ridden race can tell: the race's
     // balance runs fill it in; DifficultyScore leaves it out while it is empty.
@@ -31,8 +34,9 @@ struct TrackMetrics {
 
 TrackMetrics MeasureTrack(const Track& track);
 
-// One number that must rise from level to level: a weighted sum of how bent, how tight, how much of
-// the lap forces braking, how much of it is in the air and how long it is.
+// One number that must rise from level to level: a weighted sum of how tight the tightest bend is,
+// how bent the lap is, how much of it forces braking, how long it is in the air, how long and narrow
+// it is and how much of it runs beside a drop or on ice.
 float DifficultyScore(const TrackMetrics& metrics);
 
 // Seconds in the air from the lip of `jump` at `speed`, flying a ballistic arc over the track's

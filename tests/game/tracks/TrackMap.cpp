@@ -164,13 +164,13 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) levels.push_back(std::stoi(argv[i]));
     if (levels.empty())
         for (int l = 1; l <= kLevelCount; ++l) levels.push_back(l);
-    fmt::print("mode  lvl laps  length  κ/m     rmin   slow  jumps air   lap(s) score  tries\n");
+    fmt::print("mode  lvl laps  length  κ/m     rmin   slow  jumps air   width drop  ice   lap(s) score  tries\n");
     for (TrackMode mode : modes)
         for (int level : levels) {
             const Track t = GenerateTrack(LevelTrackParams(mode, level));
             const TrackMetrics m = MeasureTrack(t);
-            fmt::print("{:5} {:3} {:4} {:7.0f} {:.4f} {:6.1f} {:5.2f} {:5} {:5.2f} {:6.1f} {:6.2f} {:5}\n", ModeName(mode), level,
-                       LevelLaps(level), m.length, m.curvaturePerMetre, m.smallestRadius, m.slowShare, m.jumps, m.airtime,
+            fmt::print("{:5} {:3} {:4} {:7.0f} {:.4f} {:6.1f} {:5.2f} {:5} {:5.2f} {:5.1f} {:5.2f} {:5.2f} {:6.1f} {:6.2f} {:5}\n", ModeName(mode), level,
+                       LevelLaps(level), m.length, m.curvaturePerMetre, m.smallestRadius, m.slowShare, m.jumps, m.airtime, m.meanWidth, m.dropShare, m.iceShare,
                        m.idealLapTime, DifficultyScore(m), t.attempts);
             Draw(t, fmt::format("{}/{}_{:02}.png", out, ModeName(mode), level));
         }
