@@ -77,7 +77,9 @@ void ExpectClosedEvenCentreLine(const Track& t) {
         ASSERT_TRUE(step >= 1.0f && step <= 2.0f) << "sample " << i << " is " << step << " m from the next";
         ASSERT_TRUE(s.width >= 10 && s.width <= 14) << "sample " << i << " width " << s.width;
         ASSERT_TRUE(std::isfinite(s.position.y) && std::isfinite(s.banking)) << "sample " << i;
-        if (i > 0) ASSERT_GT(s.distance, t.centreLine[i - 1].distance);
+        if (i > 0) {
+            ASSERT_GT(s.distance, t.centreLine[i - 1].distance);
+        }
     }
 }
 
