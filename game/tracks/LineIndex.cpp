@@ -11,15 +11,33 @@ glm::vec2 Xz(glm::vec3 p) { return {p.x, p.z}; }
 
 LineIndex::LineIndex(const std::vector<CentreSample>& line, float cellSize) : line_(line), cell_(cellSize) {
     length_ = line.back().distance + glm::distance(Xz(line.back().position), Xz(line.front().position));
-    for (size_t i = 0; i < line.size(); ++i) {
-        const glm::vec2 a = Xz(line[i].position), b = Xz(line[(i + 1) % line.size()].position);
-        const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x) / cell_));
-        const int x1 = static_cast<int>(std::floor(std::max(a.x, b.x) / cell_));
-        const int z0 = static_cast<int>(std::floor(std::min(a.y, b.y) / cell_));
-        const int z1 = static_cast<int>(std::floor(std::max(a.y, b.y) / cell_));
-        for (int cx = x0; cx <= x1; ++cx)
-            for (int cz = z0; cz <= z1; ++cz) cells_[Key(cx, cz)].push_back(static_cast<std::uint32_t>(i));
+    glm::vec2 lo(Xz(line.front().position)), hi(lo);
+    for (const CentreSample& s : line) {
+        lo = glm::min(lo, Xz(s.position));
+        hi = glm::max(hi, Xz(s.position));
     }
+    origin_ = lo;
+    columns_ = CellX(hi.x) + 1;
+    rows_ = CellZ(hi.y) + 1;
+    // Two passes: count each cell's segments, then fill them in, segment order kept within a cell.
+    const auto cover = [&](size_t i, auto&& visit) {
+        const glm::vec2 a = Xz(line[i].position), b = Xz(line[(i + 1) % line.size()].position);
+        for (int cx = CellX(std::min(a.x, b.x)); cx <= CellX(std::max(a.x, b.x)); ++cx)
+            for (int cz = CellZ(std::min(a.y, b.y)); cz <= CellZ(std::max(a.y, b.y)); ++cz)
+                visit(static_cast<size_t>(cz) * static_cast<size_t>(columns_) + static_cast<size_t>(cx));
+    };
+    starts_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_) + 1, 0);
+    for (size_t i = 0; i < line.size(); ++i) cover(i, [&](size_t cell) { ++starts_[cell + 1]; });
+    for (size_t c = 1; c < starts_.size(); ++c) starts_[c] += starts_[c - 1];
+    segments_.resize(starts_.back());
+    std::vector<std::uint32_t> filled(starts_.begin(), starts_.end() - 1);
+    for (size_t i = 0; i < line.size(); ++i) cover(i, [&](size_t cell) { segments_[filled[cell]++] = static_cast<std::uint32_t>(i); });
+}
+
+LineIndex::Span LineIndex::Cell(int cx, int cz) const {
+    if (cx < 0 || cz < 0 || cx >= columns_ || cz >= rows_) return {};
+    const size_t cell = static_cast<size_t>(cz) * static_cast<size_t>(columns_) + static_cast<size_t>(cx);
+    return {segments_.data() + starts_[cell], segments_.data() + starts_[cell + 1]};
 }
 
 float LineIndex::SegmentDistance(glm::vec2 xz, size_t segment, float& along) const {
@@ -33,7 +51,7 @@ float LineIndex::SegmentDistance(glm::vec2 xz, size_t segment, float& along) con
 LineIndex::Nearest LineIndex::Find(glm::vec2 xz, float maxDistance) const {
     Nearest best;
     best.distance = maxDistance;
-    const int cx = static_cast<int>(std::floor(xz.x / cell_)), cz = static_cast<int>(std::floor(xz.y / cell_));
+    const int cx = CellX(xz.x), cz = CellZ(xz.y);
     const int maxRing = static_cast<int>(std::ceil(maxDistance / cell_)) + 1;
     for (int ring = 0; ring <= maxRing; ++ring) {
         // Every point in a cell of this ring is at least (ring - 1) cells away.
@@ -41,9 +59,9 @@ LineIndex::Nearest LineIndex::Find(glm::vec2 xz, float maxDistance) const {
         for (int dx = -ring; dx <= ring; ++dx)
             for (int dz = -ring; dz <= ring; ++dz) {
                 if (std::max(std::abs(dx), std::abs(dz)) != ring) continue;
-                const auto it = cells_.find(Key(cx + dx, cz + dz));
-                if (it == cells_.end()) continue;
-                for (std::uint32_t s : it->second) {
+                const Span cell = Cell(cx + dx, cz + dz);
+                for (const std::uint32_t* it = cell.begin; it != cell.end; ++it) {
+                    const std::uint32_t s = *it;
                     float along = 0;
                     const float d = SegmentDistance(xz, s, along);
                     if (d < best.distance || (d == best.distance && best.found && s < best.segment)) {
@@ -71,13 +89,11 @@ bool LineIndex::AnyOutsideArcWithin(glm::vec2 xz, float radius, float fromDistan
         return d < 0 ? d + length_ : d;
     };
     const float from = wrap(fromDistance), to = wrap(toDistance);
-    const int x0 = static_cast<int>(std::floor((xz.x - radius) / cell_)), x1 = static_cast<int>(std::floor((xz.x + radius) / cell_));
-    const int z0 = static_cast<int>(std::floor((xz.y - radius) / cell_)), z1 = static_cast<int>(std::floor((xz.y + radius) / cell_));
-    for (int cx = x0; cx <= x1; ++cx)
-        for (int cz = z0; cz <= z1; ++cz) {
-            const auto it = cells_.find(Key(cx, cz));
-            if (it == cells_.end()) continue;
-            for (std::uint32_t s : it->second) {
+    for (int cx = CellX(xz.x - radius); cx <= CellX(xz.x + radius); ++cx)
+        for (int cz = CellZ(xz.y - radius); cz <= CellZ(xz.y + radius); ++cz) {
+            const Span cell = Cell(cx, cz);
+            for (const std::uint32_t* it = cell.begin; it != cell.end; ++it) {
+                const std::uint32_t s = *it;
                 const float d = line_[s].distance;
                 const bool inside = from <= to ? (d >= from && d <= to) : (d >= from || d <= to);
                 float along = 0;

@@ -1,6 +1,7 @@
 #pragma once
+#include <cmath>
 #include <cstddef>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,13 +28,23 @@ public:
     bool AnyOutsideArcWithin(glm::vec2 xz, float radius, float fromDistance, float toDistance) const;
 
 private:
-    long long Key(int cx, int cz) const { return (static_cast<long long>(cx) << 32) ^ static_cast<unsigned>(cz); }
+    // The segments of cell (cx, cz), counted from the grid's origin; none outside the grid.
+    struct Span {
+        const std::uint32_t* begin = nullptr;
+        const std::uint32_t* end = nullptr;
+    };
+    Span Cell(int cx, int cz) const;
+    int CellX(float x) const { return static_cast<int>(std::floor((x - origin_.x) / cell_)); }
+    int CellZ(float z) const { return static_cast<int>(std::floor((z - origin_.y) / cell_)); }
     float SegmentDistance(glm::vec2 xz, size_t segment, float& along) const;
 
     const std::vector<CentreSample>& line_;
     float cell_;
     float length_;
-    std::unordered_map<long long, std::vector<std::uint32_t>> cells_;
+    glm::vec2 origin_{0.0f};
+    int columns_ = 0, rows_ = 0;
+    std::vector<std::uint32_t> starts_;    // per cell, into segments_; one more at the end
+    std::vector<std::uint32_t> segments_;  // the segments of each cell, cell after cell
 };
 
 }  // namespace pm::tracks
