@@ -183,8 +183,10 @@ Profile BuildProfile(const TrackParams& p, const Layout& l, std::uint64_t seed) 
         for (double& e : profile.elevation) e *= p.maxGrade / steepest;
 
     profile.jumps = PlaceJumps(p, l, rng);
+    profile.jumpRise.assign(n, 0);
     for (const Jump& j : profile.jumps)
-        for (size_t i = 0; i < n; ++i) profile.elevation[i] += JumpHeight(j, static_cast<double>(i) * l.spacing);
+        for (size_t i = 0; i < n; ++i) profile.jumpRise[i] += JumpHeight(j, static_cast<double>(i) * l.spacing);
+    for (size_t i = 0; i < n; ++i) profile.elevation[i] += profile.jumpRise[i];
 
     profile.ice = p.mode == TrackMode::Snow ? PlaceIce(p, l, profile.jumps, rng) : std::vector<bool>(n, false);
 

@@ -47,8 +47,9 @@ RoadMesh BuildRoad(TrackMode mode, const std::vector<CentreSample>& line, const 
         for (int side = 0; side < 2; ++side) {
             const int sign = side == 0 ? -1 : 1;
             const size_t i = static_cast<size_t>(ring % n);
+            // A jump's ramp stands on the ground like a block: its sides go down to the ground too.
             const double dropDepth = profile.dropSide[i] == sign ? profile.dropDepth[i] : 0.0;
-            const float depth = static_cast<float>(std::max(Shape::kVergeDrop, dropDepth));
+            const float depth = static_cast<float>(std::max(Shape::kVergeDrop + profile.jumpRise[i], dropDepth));
             const float steep = static_cast<float>(std::clamp((depth - Shape::kVergeDrop) / 4.0, 0.0, 1.0));
             const float out = static_cast<float>(Shape::kVergeWidth) + (static_cast<float>(Shape::kDropFace) - static_cast<float>(Shape::kVergeWidth)) * steep;
             foot[side] = (side == 0 ? top[0] : top[RoadMesh::kTopVertices - 1]) + r * (out * static_cast<float>(sign)) - up * depth;

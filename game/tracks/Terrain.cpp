@@ -72,7 +72,10 @@ HeightField BuildTerrain(const TrackParams& p, const std::vector<CentreSample>& 
                 const float t = near.along;
                 const float width = a.width + (b.width - a.width) * t;
                 const float bank = a.banking + (b.banking - a.banking) * t;
-                const float centre = a.position.y + (b.position.y - a.position.y) * t;
+                // The ground beside a jump stays at the foot of its ramp.
+                const float rise = static_cast<float>(profile.jumpRise[near.segment] +
+                                                      (profile.jumpRise[(near.segment + 1) % n] - profile.jumpRise[near.segment]) * t);
+                const float centre = a.position.y + (b.position.y - a.position.y) * t - rise;
                 const float edge = std::clamp(near.lateral, -width * 0.5f, width * 0.5f);
                 const float roadHeight = centre - edge * std::sin(bank);
                 const float beyond = std::max(0.0f, std::abs(near.lateral) - width * 0.5f);

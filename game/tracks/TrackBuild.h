@@ -68,6 +68,7 @@ struct DropSpan {
 
 struct Profile {
     std::vector<double> elevation;
+    std::vector<double> jumpRise;    // per sample, how much of the elevation is a jump's ramp
     std::vector<bool> ice;
     std::vector<Jump> jumps;
     std::vector<DropSpan> drops;
