@@ -232,14 +232,26 @@ void ExpectBarriersAndFailZonesBesideTheRoad(const Track& t) {
     }
 }
 
-TEST_P(LevelTrack, CentreLineIsClosedAndEvenlySampled) { ExpectClosedEvenCentreLine(track_); }
-TEST_P(LevelTrack, RoadEdgesNeverCross) { ExpectRoadEdgesDoNotCross(track_); }
-TEST_P(LevelTrack, RoadMeshIsSound) { ExpectRoadMeshSound(track_); }
-TEST_P(LevelTrack, TerrainStaysBelowTheRoad) { ExpectTerrainBelowRoad(track_); }
-TEST_P(LevelTrack, GridIsBehindTheLineOnTheRoad) { ExpectGridBehindTheLineOnTheRoad(track_); }
-TEST_P(LevelTrack, CheckpointsAreInOrderOnTheRoad) { ExpectCheckpointsInOrderOnTheRoad(track_); }
-TEST_P(LevelTrack, PropsStandOffTheRoadOnTheGround) { ExpectPropsOffTheRoadOnTheGround(track_); }
-TEST_P(LevelTrack, BarriersAndFailZonesLieBesideTheRoad) { ExpectBarriersAndFailZonesBesideTheRoad(track_); }
+// One track per level, every rule held against it (generating the track is the test's cost).
+TEST_P(LevelTrack, HoldsEveryRule) {
+    const struct {
+        const char* rule;
+        void (*check)(const Track&);
+    } rules[] = {
+        {"the centre line is closed and evenly sampled", ExpectClosedEvenCentreLine},
+        {"road edges never cross", ExpectRoadEdgesDoNotCross},
+        {"the road mesh is sound", ExpectRoadMeshSound},
+        {"the terrain stays below the road", ExpectTerrainBelowRoad},
+        {"the grid is behind the line on the road", ExpectGridBehindTheLineOnTheRoad},
+        {"checkpoints are in order on the road", ExpectCheckpointsInOrderOnTheRoad},
+        {"props stand off the road on the ground", ExpectPropsOffTheRoadOnTheGround},
+        {"barriers and fail zones lie beside the road", ExpectBarriersAndFailZonesBesideTheRoad},
+    };
+    for (const auto& r : rules) {
+        SCOPED_TRACE(r.rule);
+        r.check(track_);
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelTrack, testing::ValuesIn(AllLevels()), Name);
 
