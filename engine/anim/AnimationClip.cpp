@@ -4,14 +4,15 @@
 
 namespace pm::anim {
 
-Curve Curve::Linear(float fromTime, float fromValue, float toTime, float toValue) {
-    return Curve{{{fromTime, fromValue}, {toTime, toValue}}};
+glm::quat Interpolate(glm::quat a, glm::quat b, float t) {
+    // q and -q are the same rotation: take the one nearer a, so the turn goes the short way.
+    if (glm::dot(a, b) < 0) b = -b;
+    return glm::normalize(glm::slerp(a, b, t));
 }
 
-Curve Curve::Constant(float value) { return Curve{{{0, value}}}; }
-
-float Curve::Evaluate(float time) const {
-    if (keys.empty()) return 0;
+template <class T>
+T Keys<T>::Evaluate(float time) const {
+    if (keys.empty()) return Neutral<T>();
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     auto after = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
@@ -19,17 +20,44 @@ float Curve::Evaluate(float time) const {
     const Key& a = *(after - 1);
     const float span = b.time - a.time;
     if (span <= 0) return b.value;
-    return a.value + (b.value - a.value) * ((time - a.time) / span);
+    return Interpolate(a.value, b.value, (time - a.time) / span);
 }
 
-float Curve::EndTime() const { return keys.empty() ? 0 : keys.back().time; }
+template struct Keys<float>;
+template struct Keys<glm::vec3>;
+template struct Keys<glm::quat>;
 
 float AnimationClip::Duration() const {
     if (length > 0) return length;
     float end = 0;
     for (const Track& t : tracks) end = std::max(end, t.curve.EndTime());
+    for (const JointTrack& j : joints) end = std::max({end, j.rotation.EndTime(), j.position.EndTime()});
     for (const ClipEvent& e : events) end = std::max(end, e.time);
     return end;
+}
+
+namespace {
+template <class Fn>
+void ForEachClip(const Motion& motion, Fn&& visit) {
+    if (const auto* clip = std::get_if<std::shared_ptr<const AnimationClip>>(&motion)) {
+        if (*clip) visit(**clip);
+        return;
+    }
+    if (const auto& tree = std::get<std::shared_ptr<const BlendTree>>(motion))
+        for (const BlendTree::Child& c : tree->children) ForEachClip(c.motion, visit);
+}
+}  // namespace
+
+float Duration(const Motion& motion) {
+    float d = 0;
+    ForEachClip(motion, [&d](const AnimationClip& c) { d = std::max(d, c.Duration()); });
+    return d;
+}
+
+bool Loops(const Motion& motion) {
+    bool loops = false;
+    ForEachClip(motion, [&loops](const AnimationClip& c) { loops = loops || c.loop; });
+    return loops;
 }
 
 }  // namespace pm::anim

@@ -488,6 +488,7 @@ void Engine::Frame() {
     ForEachLiveBehaviour([](Behaviour& b) { b.Update(); });
     RunDelayedCalls();
     routines_.RunDue();
+    RunSystems(FramePhase::Animate);
     ForEachLiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
     RunSystems(FramePhase::BeforeRender);
     RunSystems(FramePhase::Render);

@@ -22,6 +22,8 @@ namespace pm {
 enum class FramePhase {
     BeginFrame,    // first, before the scene-start hooks: input, web requests, ad networks
     PhysicsStep,   // in every fixed step, after the fixed updates: physics with its trigger and collision hooks
+    Animate,       // after the frame update, delayed calls and routines, before the late update: animators pose
+                   // their figures and run inverse kinematics
     BeforeRender,  // after the late update: bodies show the pose between their last two physics steps
     Render,        // before the end-of-frame waits
     AfterRender,   // the poses of the last physics step come back before anything else reads them
@@ -82,9 +84,9 @@ public:
     // --- frames and time ---
     // Runs one frame in the order of the engine contract (docs/engine.md): the BeginFrame systems;
     // the scene-start hooks due; the fixed steps (fixed updates, then physics with its trigger and
-    // collision hooks); the frame update; the delayed calls due; the routines that are due; the late
-    // update; rendering; end-of-frame waits; destruction of what was marked; a pending scene switch
-    // (or the switch of an asynchronous load that completed); the store's commit. Does nothing while
+    // collision hooks); the frame update; the delayed calls due; the routines that are due; the
+    // animation step; the late update; rendering; end-of-frame waits; destruction of what was marked;
+    // a pending scene switch (or the switch of an asynchronous load that completed); the store's commit. Does nothing while
     // the app is paused.
     void Frame();
     Time& GetTime() { return time_; }

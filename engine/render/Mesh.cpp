@@ -12,6 +12,7 @@ Mesh::~Mesh() {
     if (gpu_.vao) gl::DeleteVertexArrays(1, &gpu_.vao);
     if (gpu_.vbo) gl::DeleteBuffers(1, &gpu_.vbo);
     if (gpu_.ibo) gl::DeleteBuffers(1, &gpu_.ibo);
+    if (gpu_.skinVbo) gl::DeleteBuffers(1, &gpu_.skinVbo);
 }
 
 void Mesh::SetSubmesh(size_t index, std::vector<uint32_t> triangles) {
@@ -33,6 +34,11 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform, size_t into) {
         v.position = glm::vec3(transform * glm::vec4(v.position, 1));
         v.normal = glm::normalize(normalMatrix * v.normal);
         vertices_.push_back(v);
+    }
+    if (!skin_.empty() || !other.skin_.empty()) {
+        skin_.resize(base);
+        skin_.insert(skin_.end(), other.skin_.begin(), other.skin_.end());
+        skin_.resize(vertices_.size());
     }
     if (submeshes_.size() <= into) submeshes_.resize(into + 1);
     for (const auto& sub : other.submeshes_)

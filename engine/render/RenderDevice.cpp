@@ -14,7 +14,7 @@
 namespace pm {
 namespace {
 
-enum Attribute : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kBone = 4 };
+enum Attribute : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kJoints = 4, kWeights = 5 };
 
 struct QuadVertex {
     glm::vec3 position;
@@ -163,7 +163,8 @@ GpuProgram& RenderDevice::Program(const Shader& shader, const std::set<std::stri
         gl::BindAttribLocation(program->id_, kNormal, "aNormal");
         gl::BindAttribLocation(program->id_, kUv, "aUv");
         gl::BindAttribLocation(program->id_, kColor, "aColor");
-        gl::BindAttribLocation(program->id_, kBone, "aBone");
+        gl::BindAttribLocation(program->id_, kJoints, "aJoints");
+        gl::BindAttribLocation(program->id_, kWeights, "aWeights");
         gl::LinkProgram(program->id_);
         gl::DeleteShader(vs);
         gl::DeleteShader(fs);
@@ -406,15 +407,24 @@ void RenderDevice::Upload(const Mesh& mesh) {
     gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(Vertex)), mesh.Vertices().data(),
                    GL_STATIC_DRAW);
-    auto attrib = [](GLuint index, int size, size_t offset) {
+    auto attrib = [](GLuint index, int size, GLenum type, GLsizei stride, size_t offset) {
         gl::EnableVertexAttribArray(index);
-        gl::VertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+        gl::VertexAttribPointer(index, size, type, GL_FALSE, stride, reinterpret_cast<void*>(offset));
     };
-    attrib(kPosition, 3, offsetof(Vertex, position));
-    attrib(kNormal, 3, offsetof(Vertex, normal));
-    attrib(kUv, 2, offsetof(Vertex, uv));
-    attrib(kColor, 4, offsetof(Vertex, color));
-    attrib(kBone, 1, offsetof(Vertex, bone));
+    attrib(kPosition, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
+    attrib(kNormal, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, normal));
+    attrib(kUv, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, uv));
+    attrib(kColor, 4, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, color));
+    // Joint weights live in a second buffer, so that meshes drawn rigidly carry none.
+    if (!mesh.Skin().empty()) {
+        if (!g.skinVbo) gl::GenBuffers(1, &g.skinVbo);
+        gl::BindBuffer(GL_ARRAY_BUFFER, g.skinVbo);
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Skin().size() * sizeof(SkinWeights)),
+                       mesh.Skin().data(), GL_STATIC_DRAW);
+        // Bone indices as bytes, read by the shader as whole floats.
+        attrib(kJoints, 4, GL_UNSIGNED_BYTE, sizeof(SkinWeights), offsetof(SkinWeights, joints));
+        attrib(kWeights, 4, GL_FLOAT, sizeof(SkinWeights), offsetof(SkinWeights, weights));
+    }
     std::vector<uint32_t> indices;
     g.ranges.clear();
     for (size_t s = 0; s < mesh.SubmeshCount(); ++s) {

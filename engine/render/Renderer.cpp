@@ -2,11 +2,15 @@
 
 #include <limits>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include <fmt/format.h>
 
 #include "engine/object/Engine.h"
 #include "engine/object/Object.h"
 #include "engine/object/Transform.h"
+#include "engine/platform/Log.h"
 #include "engine/render/RenderSystem.h"
 
 namespace pm {
@@ -73,30 +77,82 @@ void SkinnedMeshRenderer::BindCurrentPose() {
     if (bones.size() > kMaxBones)
         throw RenderError(fmt::format("Skinned renderer on \"{}\" has {} bones; at most {}", GetObject().Name(),
                                       bones.size(), kMaxBones));
+    const glm::mat4 meshToWorld = GetTransform().LocalToWorldMatrix();
     bindPoses.clear();
-    for (const auto& b : bones) bindPoses.push_back(b ? b->WorldToLocalMatrix() : glm::mat4(1.0f));
+    for (const auto& b : bones) bindPoses.push_back(b ? b->WorldToLocalMatrix() * meshToWorld : glm::mat4(1.0f));
 }
 
 std::vector<glm::mat4> SkinnedMeshRenderer::BoneMatrices() const {
-    std::vector<glm::mat4> out(std::min(bones.size(), kMaxBones), glm::mat4(1.0f));
-    for (size_t i = 0; i < out.size(); ++i) {
-        const glm::mat4 bind = i < bindPoses.size() ? bindPoses[i] : glm::mat4(1.0f);
-        if (Transform* t = bones[i].Get()) out[i] = t->LocalToWorldMatrix() * bind;
+    const size_t n = std::min(bones.size(), kMaxBones);
+    const glm::mat4 meshToWorld = GetTransform().LocalToWorldMatrix();
+    std::vector<glm::mat4> out(n, meshToWorld);
+    std::vector<const Transform*> bone(n, nullptr);
+    std::vector<glm::mat4> boneToWorld(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Transform* t = bone[i] = bones[i].Get();
+        if (!t) continue;
+        // Bones come parents first as a rule: build on a parent's matrix instead of walking up again.
+        const Transform* parent = t->Parent();
+        size_t p = 0;
+        while (p < i && !(parent && bone[p] == parent)) ++p;
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), t->LocalPosition()) * glm::mat4_cast(t->LocalRotation()) *
+                                glm::scale(glm::mat4(1.0f), t->LocalScale());
+        boneToWorld[i] = p < i ? boneToWorld[p] * local : t->LocalToWorldMatrix();
+        out[i] = boneToWorld[i] * (i < bindPoses.size() ? bindPoses[i] : glm::mat4(1.0f));
     }
     return out;
 }
 
+glm::vec3 SkinnedMeshRenderer::SkinPoint(const std::vector<glm::mat4>& palette, const SkinWeights& skin, glm::vec3 position) {
+    glm::vec3 out(0.0f);
+    for (int k = 0; k < 4; ++k)
+        if (skin.weights[k] != 0 && skin.joints[k] < palette.size())
+            out += skin.weights[k] * glm::vec3(palette[skin.joints[k]] * glm::vec4(position, 1));
+    return out;
+}
+
+const SkinnedMeshRenderer::Checked& SkinnedMeshRenderer::Check() const {
+    const Mesh* m = mesh.get();
+    if (checked_.mesh == m && m && checked_.version == m->Version() && checked_.boneCount == bones.size()) return checked_;
+    checked_ = {m, m ? m->Version() : 0, bones.size(), false, {}};
+    if (!m || m->Vertices().empty()) return checked_;
+    auto refuse = [&](const std::string& why) -> const Checked& {
+        Log::Error(fmt::format("Skinned renderer on \"{}\": mesh \"{}\" {}; it is not drawn", GetObject().Name(), m->Name(), why));
+        return checked_;
+    };
+    if (bones.size() > kMaxBones) return refuse(fmt::format("has {} bones, at most {}", bones.size(), kMaxBones));
+    if (m->Skin().size() != m->Vertices().size())
+        return refuse(fmt::format("has {} vertices and {} joint weights", m->Vertices().size(), m->Skin().size()));
+    checked_.boneBounds.assign(bones.size(), {glm::vec3(std::numeric_limits<float>::max()), glm::vec3(-std::numeric_limits<float>::max())});
+    for (size_t v = 0; v < m->Vertices().size(); ++v) {
+        const SkinWeights& skin = m->Skin()[v];
+        for (int k = 0; k < 4; ++k) {
+            if (skin.weights[k] == 0) continue;
+            if (skin.joints[k] >= bones.size())
+                return refuse(fmt::format("moves vertex {} with bone {} of {}", v, skin.joints[k], bones.size()));
+            auto& [lo, hi] = checked_.boneBounds[skin.joints[k]];
+            lo = glm::min(lo, m->Vertices()[v].position);
+            hi = glm::max(hi, m->Vertices()[v].position);
+        }
+    }
+    checked_.drawable = true;
+    return checked_;
+}
+
 bool SkinnedMeshRenderer::WorldBounds(glm::vec3& min, glm::vec3& max) const {
-    if (!mesh || mesh->Vertices().empty()) return false;
-    const auto matrices = BoneMatrices();
+    const Checked& c = Check();
+    if (!c.drawable) return false;
+    // A vertex lies between the places its bones put it, so inside the union of each bone's moved box.
+    const auto palette = BoneMatrices();
     min = glm::vec3(std::numeric_limits<float>::max());
     max = -min;
-    for (const Vertex& v : mesh->Vertices()) {
-        const size_t b = static_cast<size_t>(v.bone);
-        const glm::mat4& m = b < matrices.size() ? matrices[b] : glm::mat4(1.0f);
-        const glm::vec3 w = glm::vec3(m * glm::vec4(v.position, 1));
-        min = glm::min(min, w);
-        max = glm::max(max, w);
+    for (size_t b = 0; b < c.boneBounds.size(); ++b) {
+        const auto& [lo, hi] = c.boneBounds[b];
+        if (lo.x > hi.x) continue;
+        glm::vec3 bmin, bmax;
+        TransformBounds(palette[b], lo, hi, bmin, bmax);
+        min = glm::min(min, bmin);
+        max = glm::max(max, bmax);
     }
     return true;
 }

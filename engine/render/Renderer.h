@@ -52,19 +52,36 @@ public:
     bool WorldBounds(glm::vec3& min, glm::vec3& max) const override;
 };
 
-// An articulated figure: each vertex follows one bone (Vertex::bone indexes `bones`). Bind poses
-// are the bones' world-to-local matrices at the moment the figure was bound.
+// An articulated figure: each vertex follows up to four bones (Mesh::Skin indexes `bones`). The mesh
+// is in this renderer's object's space; bindPoses[i] takes it to bone i's space in the bind pose
+// (anim::Skeleton::Bind sets both lists). A mesh without joint weights, or one naming a bone past the
+// list, is not drawn (one error line).
 class SkinnedMeshRenderer : public Renderer {
 public:
-    static constexpr size_t kMaxBones = 32;
+    static constexpr size_t kMaxBones = 32;  // the joint palette's uniforms
     std::shared_ptr<Mesh> mesh;
     std::vector<Ref<Transform>> bones;
     std::vector<glm::mat4> bindPoses;
     // Takes the bones' current poses as the bind poses. Throws RenderError past kMaxBones.
     void BindCurrentPose();
-    // Bone matrices for this frame (a destroyed bone keeps its bind pose).
+    // The joint palette for this frame: mesh space to world, per bone (a destroyed bone stays where
+    // the bind pose put it on this object).
     std::vector<glm::mat4> BoneMatrices() const;
+    // Where the palette puts a vertex of the mesh: what the shader computes.
+    static glm::vec3 SkinPoint(const std::vector<glm::mat4>& palette, const SkinWeights& skin, glm::vec3 position);
     bool WorldBounds(glm::vec3& min, glm::vec3& max) const override;
+
+private:
+    // The mesh checked against the bones: the bounds, in mesh space, of the vertices each bone moves.
+    struct Checked {
+        const Mesh* mesh = nullptr;
+        uint64_t version = 0;
+        size_t boneCount = 0;
+        bool drawable = false;
+        std::vector<std::pair<glm::vec3, glm::vec3>> boneBounds;
+    };
+    const Checked& Check() const;
+    mutable Checked checked_;
 };
 
 }  // namespace pm

@@ -23,25 +23,18 @@ in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
 in vec4 aColor;
-in float aBone;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 _MainTex_ST;
-#ifdef SKINNED
-uniform mat4 uBones[32];
-#endif
+%SKIN%
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vLightPos;
 void main() {
-#ifdef SKINNED
-    mat4 model = uBones[int(aBone + 0.5)];
-#else
-    mat4 model = uModel;
-#endif
+    mat4 model = ModelMatrix();
     vec4 world = model * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = mat3(model) * aNormal;
@@ -50,6 +43,22 @@ void main() {
     vLightPos = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
+)";
+
+// A skinned vertex moves with the weighted sum of its bones' matrices (the joint palette: mesh space
+// to world, SkinnedMeshRenderer::BoneMatrices).
+constexpr const char* kSkinFunction = R"(
+#ifdef SKINNED
+in vec4 aJoints;
+in vec4 aWeights;
+uniform mat4 uBones[32];
+mat4 ModelMatrix() {
+    return uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +
+           uBones[int(aJoints.z)] * aWeights.z + uBones[int(aJoints.w)] * aWeights.w;
+}
+#else
+mat4 ModelMatrix() { return uModel; }
+#endif
 )";
 
 // Fog modes: 0 none, 1 linear (start, end), 2 exponential (density), 3 exponential squared.
@@ -193,19 +202,11 @@ void main() {
 
 constexpr const char* kShadowVertex = R"(
 in vec3 aPosition;
-in float aBone;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-#ifdef SKINNED
-uniform mat4 uBones[32];
-#endif
+%SKIN%
 void main() {
-#ifdef SKINNED
-    mat4 model = uBones[int(aBone + 0.5)];
-#else
-    mat4 model = uModel;
-#endif
-    gl_Position = uViewProj * model * vec4(aPosition, 1.0);
+    gl_Position = uViewProj * ModelMatrix() * vec4(aPosition, 1.0);
 }
 )";
 
@@ -214,20 +215,22 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-std::string WithFog(const char* body) {
+std::string With(const char* body, const std::string& mark, const char* part) {
     std::string s = body;
-    s.replace(s.find("%FOG%"), 5, kFogFunction);
+    s.replace(s.find(mark), mark.size(), part);
     return s;
 }
+std::string WithFog(const char* body) { return With(body, "%FOG%", kFogFunction); }
+std::string WithSkin(const char* body) { return With(body, "%SKIN%", kSkinFunction); }
 
 }  // namespace
 
 std::shared_ptr<const Shader> Shader::Standard() {
-    static auto s = std::make_shared<const Shader>("Standard", ShaderKind::Surface, kSurfaceVertex, WithFog(kStandardFragment));
+    static auto s = std::make_shared<const Shader>("Standard", ShaderKind::Surface, WithSkin(kSurfaceVertex), WithFog(kStandardFragment));
     return s;
 }
 std::shared_ptr<const Shader> Shader::Unlit() {
-    static auto s = std::make_shared<const Shader>("Unlit", ShaderKind::Surface, kSurfaceVertex, WithFog(kUnlitFragment));
+    static auto s = std::make_shared<const Shader>("Unlit", ShaderKind::Surface, WithSkin(kSurfaceVertex), WithFog(kUnlitFragment));
     return s;
 }
 std::shared_ptr<const Shader> Shader::SkyGradient() {
@@ -243,7 +246,7 @@ std::shared_ptr<const Shader> Shader::ScreenQuad() {
     return s;
 }
 std::shared_ptr<const Shader> Shader::ShadowDepth() {
-    static auto s = std::make_shared<const Shader>("ShadowDepth", ShaderKind::Surface, kShadowVertex, kShadowFragment);
+    static auto s = std::make_shared<const Shader>("ShadowDepth", ShaderKind::Surface, WithSkin(kShadowVertex), kShadowFragment);
     return s;
 }
 

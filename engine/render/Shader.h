@@ -17,7 +17,8 @@ enum class GlslDialect { Core330, Es300 };
 enum class ShaderStage { Vertex, Fragment };
 
 // What a shader draws, which fixes the vertex layout and the uniforms the renderer sets:
-// - Surface: meshes (aPosition, aNormal, aUv, aColor, aBone; uModel, uViewProj, lights, fog)
+// - Surface: meshes (aPosition, aNormal, aUv, aColor; uModel, uViewProj, lights, fog; with "SKINNED",
+//   aJoints, aWeights and the joint palette uBones instead of uModel)
 // - Sky: a full-screen triangle (aPosition in clip space; uInvViewProj)
 // - Screen: 2D quads and particles (aPosition, aUv, aColor; uViewProj)
 enum class ShaderKind { Surface, Sky, Screen };
