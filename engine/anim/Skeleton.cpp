@@ -120,6 +120,7 @@ SkinBuilder& SkinBuilder::Add(const pm::Mesh& part, const glm::mat4& placement, 
         skin.push_back(w);
     }
     mesh_->Append(part, placement, submesh);
+    mesh_->Skin().resize(mesh_->Vertices().size());
     std::copy(skin.begin(), skin.end(), mesh_->Skin().begin() + static_cast<std::ptrdiff_t>(first));
     mesh_->Changed();
     return *this;
