@@ -1,13 +1,21 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pm::anim {
 
 glm::quat Interpolate(glm::quat a, glm::quat b, float t) {
-    // q and -q are the same rotation: take the one nearer a, so the turn goes the short way.
-    if (glm::dot(a, b) < 0) b = -b;
-    return glm::normalize(glm::slerp(a, b, t));
+    float cosHalf = glm::dot(a, b);
+    if (cosHalf < 0) {  // q and -q are the same rotation: turn the short way
+        b = -b;
+        cosHalf = -cosHalf;
+    }
+    // Under 3.6 degrees apart a normalised lerp is within a microradian of slerp, and far cheaper.
+    if (cosHalf > 0.9995f) return glm::normalize(a * (1 - t) + b * t);
+    const float half = std::acos(cosHalf);
+    const float toSin = 1 / std::sqrt(1 - cosHalf * cosHalf);
+    return glm::normalize(a * (std::sin((1 - t) * half) * toSin) + b * (std::sin(t * half) * toSin));
 }
 
 template <class T>

@@ -88,7 +88,8 @@ struct ClipEvent {
     std::function<void()> call;
 };
 
-// What a state plays: tracks over a length of time.
+// What a state plays: tracks over a length of time. Clips are shared between animators and are not
+// changed once a state plays them.
 struct AnimationClip {
     std::string name;
     float length = 0;  // seconds; 0 means the longest track

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/TwoBoneIK.h"
 #include "engine/object/Engine.h"
@@ -136,7 +137,9 @@ void Animator::AddState(std::string name, Motion motion, float speed) {
     Register(motion);
     const bool first = firstState_.empty();
     if (first) firstState_ = name;
-    states_[std::move(name)] = State{std::move(motion), speed};
+    const float duration = Duration(motion);
+    const bool loops = Loops(motion);
+    states_[std::move(name)] = State{std::move(motion), speed, duration, loops};
     if (first && createdHookRan_) PlayFaded(firstState_, 0, 0);
 }
 
@@ -163,7 +166,7 @@ bool Animator::PlayFaded(std::string_view state, float normalizedTime, float fad
         fadeDuration_ = 0;
     }
     current_ = it->first;
-    time_ = std::max(0.0f, normalizedTime) * Duration(it->second.motion);
+    time_ = std::max(0.0f, normalizedTime) * it->second.duration;
     reported_.clear();
     Apply();
     return true;
@@ -207,7 +210,7 @@ void Animator::ResetTrigger(std::string_view name) {
 float Animator::NormalizedTime() const {
     auto it = states_.find(current_);
     if (it == states_.end()) return 0;
-    const float d = Duration(it->second.motion);
+    const float d = it->second.duration;
     return d > 0 ? time_ / d : 1;
 }
 
@@ -276,13 +279,12 @@ void Animator::FireEvents(float from, float to) {
 
 void Animator::Advance(float seconds) {
     const Ref<Animator> self(this);
-    if (current_.empty()) {
-        RestoreBeforeIK();  // a figure posed by inverse kinematics alone
-    } else {
+    RestoreBeforeIK();
+    if (!current_.empty()) {
         const State& s = states_.at(current_);
         const float from = time_;
         float to = time_ + seconds * s.speed;
-        if (!Loops(s.motion)) to = std::min(to, Duration(s.motion));
+        if (!s.loops) to = std::min(to, s.duration);
         time_ = to;
         if (fadeDuration_ > 0) fadeElapsed_ += seconds;
         const std::string before = current_;
@@ -324,6 +326,7 @@ void Animator::Register(const Motion& motion) {
     if (const auto* clip = std::get_if<std::shared_ptr<const AnimationClip>>(&motion)) {
         if (!*clip || clipBindings_.count(clip->get())) return;
         ClipBindings cb;
+        cb.duration = (*clip)->Duration();
         for (const Track& t : (*clip)->tracks) cb.tracks.push_back(BindingFor(Channel::Float, t.path, t.property));
         for (const JointTrack& j : (*clip)->joints) {
             cb.rotations.push_back(j.rotation.Empty() ? -1 : BindingFor(Channel::Rotation, j.path, {}));
@@ -359,7 +362,7 @@ Animator::Pose& Animator::Scratch(size_t index) {
 
 void Animator::SampleClip(const AnimationClip& clip, float time, Pose& out) {
     const ClipBindings& cb = clipBindings_.at(&clip);
-    const float d = clip.Duration();
+    const float d = cb.duration;
     const float at = clip.loop && d > 0 ? std::fmod(time, d) : std::min(time, d);
     for (size_t i = 0; i < clip.tracks.size(); ++i) {
         const auto k = static_cast<size_t>(cb.tracks[i]);
@@ -442,7 +445,6 @@ void Animator::RestoreBeforeIK() {
 }
 
 void Animator::Apply() {
-    RestoreBeforeIK();
     Sample(states_.at(current_).motion, time_, sampled_, 0);
     if (fadeDuration_ > 0) {
         const float t = std::min(1.0f, fadeElapsed_ / fadeDuration_);
@@ -573,24 +575,63 @@ bool Animator::ResolveLimb(IKGoal goal, Goal& g) {
 
 void Animator::SolveLimb(IKGoal goal, Goal& g) {
     if (!ResolveLimb(goal, g)) return;
-    Transform& upper = *g.upper;
-    Transform& middle = *g.middle;
-    Transform& end = *g.end;
-    const glm::vec3 a = upper.Position(), b = middle.Position(), c = end.Position();
+    // The chain from the upper joint down to the end, and its world poses, from one walk up the tree.
+    Transform* chain[16];
+    int n = 0;
+    for (Transform* t = g.end.Get(); t && n < 16; t = t->Parent()) {
+        chain[n++] = t;
+        if (t == g.upper.Get()) break;
+    }
+    if (chain[n - 1] != g.upper.Get() || !g.middle) {
+        if (!g.reported)
+            Log::Error(fmt::format("Animator on \"{}\": the {} is not solved: \"{}\" does not hang within 16 joints below \"{}\"",
+                                   GetObject().Name(), GoalName(goal), g.limb.end, g.limb.upper));
+        g.reported = true;
+        return;
+    }
+    std::reverse(chain, chain + n);
+    const Transform* above = chain[0]->Parent();
+    glm::mat4 matrix = above ? above->LocalToWorldMatrix() : glm::mat4(1.0f);
+    glm::quat rotation = above ? above->Rotation() : glm::quat(1, 0, 0, 0);
+    glm::quat parentRotation[16], worldRotation[16];
+    glm::vec3 position[16];
+    int middle = 0;
+    for (int i = 0; i < n; ++i) {
+        const Transform& t = *chain[i];
+        parentRotation[i] = rotation;
+        matrix = matrix * glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                 glm::scale(glm::mat4(1.0f), t.LocalScale());
+        rotation = rotation * t.LocalRotation();
+        worldRotation[i] = rotation;
+        position[i] = glm::vec3(matrix[3]);
+        if (chain[i] == g.middle.Get()) middle = i;
+    }
+    const int last = n - 1;
+    const glm::vec3 a = position[0], b = position[middle], c = position[last];
     if (glm::length(b - a) < 1e-6f || glm::length(c - b) < 1e-6f) {
         if (!g.reported)
             Log::Error(fmt::format("Animator on \"{}\": the {} is not solved: a bone of its limb has no length", GetObject().Name(), GoalName(goal)));
         g.reported = true;
         return;
     }
-    for (Transform* t : {&upper, &middle, &end}) beforeIK_.emplace_back(t, t->LocalRotation());
+    for (int i : {0, middle, last}) beforeIK_.emplace_back(chain[i], chain[i]->LocalRotation());
+
+    // Turns in world space go in front of world rotations; each joint keeps them as a local rotation
+    // under its parent as turned by the joints above it.
+    glm::quat upperTurn(1, 0, 0, 0), middleTurn(1, 0, 0, 0);
     if (g.positionWeight > 0) {
         const glm::vec3 target = c + (g.position - c) * g.positionWeight;
         const TwoBoneSolution s = SolveTwoBoneIK(a, b, c, target, GetTransform().TransformDirection(g.limb.pole));
-        upper.SetRotation(s.upperTurn * upper.Rotation());
-        middle.SetRotation(s.middleTurn * middle.Rotation());
+        upperTurn = s.upperTurn;
+        middleTurn = s.middleTurn;
+        chain[0]->SetLocalRotation(glm::inverse(parentRotation[0]) * upperTurn * worldRotation[0]);
+        chain[middle]->SetLocalRotation(glm::inverse(upperTurn * parentRotation[middle]) * middleTurn * upperTurn * worldRotation[middle]);
     }
-    if (g.rotationWeight > 0) end.SetRotation(Interpolate(end.Rotation(), g.rotation, g.rotationWeight));
+    if (g.rotationWeight > 0) {
+        const glm::quat carried = middleTurn * upperTurn * worldRotation[last];
+        const glm::quat wanted = Interpolate(carried, g.rotation, g.rotationWeight);
+        chain[last]->SetLocalRotation(glm::inverse(middleTurn * upperTurn * parentRotation[last]) * wanted);
+    }
 }
 
 }  // namespace pm::anim

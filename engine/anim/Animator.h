@@ -134,6 +134,8 @@ private:
     struct State {
         Motion motion;
         float speed = 1;
+        float duration = 0;  // of the motion, kept: clips do not change once given
+        bool loops = false;
     };
     enum class Kind { Float, Bool, Trigger };
     struct Parameter {
@@ -169,6 +171,7 @@ private:
     };
     // The bindings of each track of a clip.
     struct ClipBindings {
+        float duration = 0;
         std::vector<int> tracks;
         std::vector<int> rotations;  // -1 where the joint track has no rotation curve
         std::vector<int> positions;

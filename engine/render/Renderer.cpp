@@ -1,8 +1,8 @@
 #include "engine/render/Renderer.h"
 
+#include <array>
 #include <limits>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <fmt/format.h>
@@ -86,8 +86,8 @@ std::vector<glm::mat4> SkinnedMeshRenderer::BoneMatrices() const {
     const size_t n = std::min(bones.size(), kMaxBones);
     const glm::mat4 meshToWorld = GetTransform().LocalToWorldMatrix();
     std::vector<glm::mat4> out(n, meshToWorld);
-    std::vector<const Transform*> bone(n, nullptr);
-    std::vector<glm::mat4> boneToWorld(n);
+    std::array<const Transform*, kMaxBones> bone{};
+    std::array<glm::mat4, kMaxBones> boneToWorld;
     for (size_t i = 0; i < n; ++i) {
         const Transform* t = bone[i] = bones[i].Get();
         if (!t) continue;
@@ -95,9 +95,15 @@ std::vector<glm::mat4> SkinnedMeshRenderer::BoneMatrices() const {
         const Transform* parent = t->Parent();
         size_t p = 0;
         while (p < i && !(parent && bone[p] == parent)) ++p;
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), t->LocalPosition()) * glm::mat4_cast(t->LocalRotation()) *
-                                glm::scale(glm::mat4(1.0f), t->LocalScale());
-        boneToWorld[i] = p < i ? boneToWorld[p] * local : t->LocalToWorldMatrix();
+        if (p < i) {
+            const glm::mat3 turn = glm::mat3_cast(t->LocalRotation());
+            const glm::vec3 s = t->LocalScale();
+            const glm::mat4 local(glm::vec4(turn[0] * s.x, 0), glm::vec4(turn[1] * s.y, 0), glm::vec4(turn[2] * s.z, 0),
+                                  glm::vec4(t->LocalPosition(), 1));
+            boneToWorld[i] = boneToWorld[p] * local;
+        } else {
+            boneToWorld[i] = t->LocalToWorldMatrix();
+        }
         out[i] = boneToWorld[i] * (i < bindPoses.size() ? bindPoses[i] : glm::mat4(1.0f));
     }
     return out;
@@ -149,10 +155,13 @@ bool SkinnedMeshRenderer::WorldBounds(glm::vec3& min, glm::vec3& max) const {
     for (size_t b = 0; b < c.boneBounds.size(); ++b) {
         const auto& [lo, hi] = c.boneBounds[b];
         if (lo.x > hi.x) continue;
-        glm::vec3 bmin, bmax;
-        TransformBounds(palette[b], lo, hi, bmin, bmax);
-        min = glm::min(min, bmin);
-        max = glm::max(max, bmax);
+        // The moved box's extent along each world axis is the absolute matrix times its half size.
+        const glm::mat3 m(palette[b]);
+        const glm::mat3 absolute(glm::abs(m[0]), glm::abs(m[1]), glm::abs(m[2]));
+        const glm::vec3 centre = glm::vec3(palette[b] * glm::vec4((lo + hi) * 0.5f, 1));
+        const glm::vec3 extent = absolute * ((hi - lo) * 0.5f);
+        min = glm::min(min, centre - extent);
+        max = glm::max(max, centre + extent);
     }
     return true;
 }
