@@ -136,7 +136,7 @@ TEST_F(MotionTest, BlendTreesMixTheirNeighboursByTheParameterAndNestInsideEachOt
     EXPECT_TRUE(log.Errors().empty());
 }
 
-TEST_F(MotionTest, BlendTreeMistakesAreErrorLinesNamingTheStateAndTheParameter) {
+TEST_F(MotionTest, MistakesInBlendTreesAndJointTracksAreErrorLinesNamingTheState) {
     auto backwards = std::make_shared<BlendTree>();
     backwards->parameter = "right";
     backwards->children = {{1, Pose("A", {{"Hip", AboutZ(10)}})}, {0, Pose("B", {{"Hip", AboutZ(20)}})}};
@@ -157,6 +157,13 @@ TEST_F(MotionTest, BlendTreeMistakesAreErrorLinesNamingTheStateAndTheParameter) 
     EXPECT_NEAR(Lean(), 0, 0.05f);
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"Animator on \"Rider\", state \"Unknown\": the blend tree reads \"lean\", which is not a "
                                                       "float parameter of it"});
+    // A joint track whose joint is missing is reported once per entry; the joints that are there move.
+    log.Clear();
+    animator.AddState("Tail", Pose("Tail", {{"Hip/Tail", AboutZ(30)}, {"Hip", AboutZ(-30)}}));
+    animator.Play("Tail");
+    animator.Advance(0.1f);
+    EXPECT_NEAR(Lean(), -30, 0.05f);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Animator on \"Rider\", state \"Tail\": the track \"Hip/Tail\" needs a transform to drive"});
 }
 
 // Riding, with the airborne pose while "grounded" is false and three tricks fired by triggers, each
