@@ -18,10 +18,15 @@ namespace {
 CURL* Easy(void* handle) { return static_cast<CURL*>(handle); }
 CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
 
-void InitCurlOnce() {
-    // Not thread-safe in curl 7.88, and needed once per process: do it before the first handle.
+// Needed once per process, before any other libcurl call but curl_version_info. It starts the TLS
+// libraries, which stay resident for good (about 2 MB), so it waits for the first request that needs
+// curl. By then other threads run (audio, the GL driver's); curl 7.84 and later built "threadsafe", as
+// Debian's is, allow that, and none of those threads touches curl or its TLS libraries.
+CURLcode InitCurlOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    static CURLcode result = CURLE_OK;
+    std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return result;
 }
 
 // The scheme of a well-formed absolute address, lower case; empty when curl cannot parse it.
@@ -87,14 +92,23 @@ void WebRequest::Succeed() {
 
 WebRequests::WebRequests(ReachabilityProvider reachability, WebLimits defaults)
     : reachability_(std::move(reachability)), defaults_(defaults) {
-    InitCurlOnce();
     if (!(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS)) {
         Log::Error("web requests: this libcurl looks up names synchronously, so a slow name server "
                    "stalls frames; install a libcurl built with the threaded resolver");
     }
+}
+
+std::string WebRequests::StartCurl() {
+    if (multi_) return {};
+    if (const CURLcode failed = InitCurlOnce(); failed != CURLE_OK) {
+        return fmt::format("libcurl could not be started ({}); no web request can be made in this run",
+                           curl_easy_strerror(failed));
+    }
     multi_ = curl_multi_init();
+    if (!multi_) return "out of memory for the transfer engine; try again later";
     curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, defaults_.maxConnectionsPerHost);
     curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS, defaults_.maxConnections);
+    return {};
 }
 
 WebRequests::~WebRequests() {
@@ -113,7 +127,7 @@ WebRequests::~WebRequests() {
                       fmt::format("web request to {}: cancelled because web requests were shut down",
                                   request->url_));
     }
-    curl_multi_cleanup(Multi(multi_));
+    if (multi_) curl_multi_cleanup(Multi(multi_));
 }
 
 std::shared_ptr<WebRequest> WebRequests::GetText(std::string url) {
@@ -142,6 +156,10 @@ std::shared_ptr<WebRequest> WebRequests::Start(std::string url, WebRequest::Kind
     }
     if (std::string problem = LimitsProblem(limits); !problem.empty()) {
         r.Fail(WebError::BadLimits, fmt::format("web request to {}: {}", r.url_, problem));
+        return request;
+    }
+    if (std::string problem = StartCurl(); !problem.empty()) {
+        r.Fail(WebError::Transfer, fmt::format("web request to {}: {}", r.url_, problem));
         return request;
     }
     const std::string scheme = SchemeOf(r.url_);

@@ -140,13 +140,16 @@ private:
     friend class WebRequest;
 
     std::shared_ptr<WebRequest> Start(std::string url, WebRequest::Kind kind, const WebLimits& limits);
+    // Starts libcurl and the multi handle at the first request that needs them. Empty when they
+    // run; otherwise why they do not.
+    std::string StartCurl();
     void Finish(WebRequest& request, int curlCode);
     void Detach(WebRequest& request);
     void CollectDecoded();
 
     ReachabilityProvider reachability_;
     WebLimits defaults_;
-    void* multi_;
+    void* multi_ = nullptr;  // the CURLM handle, from the first request on
     std::unordered_set<WebRequest*> active_;
     // Pictures whose bytes have arrived, by decode job id, while the decoder works on them.
     std::unordered_map<std::uint64_t, WebRequest*> decoding_;
