@@ -1,10 +1,12 @@
 // The menus on the software renderer, offscreen at a phone's 1280x720: the time of one frame of
-// each menu scene, and of each scene switch the menus make (the asynchronous load's frames, the
-// switch and the new scene's first frame), without the waits the controllers put before a load.
+// each menu scene with what the heap holds then, and of each scene switch the menus make (the
+// asynchronous load's frames, the switch and the new scene's first frame), without the waits the
+// controllers put before a load.
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchSupport.h"
 #include "bench/support/BenchWorld.h"
 #include "engine/object/Engine.h"
 #include "engine/platform/GlFunctions.h"
@@ -35,6 +37,7 @@ void BM_MenuFrame(benchmark::State& state, std::string scene, int mode) {
     }
     state.counters["draw_calls"] = host.render->LastFrame().drawCalls;
     state.counters["triangles"] = host.render->LastFrame().triangles;
+    state.counters["heap_MB"] = bench::HeapInUseMB();
 }
 BENCHMARK_CAPTURE(BM_MenuFrame, main_menu, std::string("0_MainMenu"), 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_MenuFrame, mode_selection, std::string("1_ModeSelection"), 1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,6 @@
 #include "bench/support/BenchSupport.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,6 +23,11 @@ double ResidentMB() {
     long total = 0, resident = 0;
     statm >> total >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double HeapInUseMB() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
 }
 
 void TimeDrawnFrames(benchmark::State& state, Engine& engine, StepClock& clock, const RenderSystem& render,

@@ -14,6 +14,9 @@ namespace pm::bench {
 double PeakResidentMB();
 // Resident memory now, in MB.
 double ResidentMB();
+// What the main thread's heap holds in use now, in MB (malloc's main arena and its mapped blocks;
+// threads of drivers keep arenas of their own). Unlike resident memory it falls when memory is freed.
+double HeapInUseMB();
 
 // Runs `warmupFrames` (uploads, shader compiles), then one frame per iteration, and reports
 // ms_per_frame, the last frame's draw calls and triangles, and the peak memory.

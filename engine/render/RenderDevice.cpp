@@ -291,6 +291,10 @@ void RenderDevice::Upload(const Texture& t) {
     if (!g.name) gl::GenTextures(1, &g.name);
     gl::BindTexture(GL_TEXTURE_2D, g.name);
     if (g.version != t.Version()) {
+        if (!t.HasPixels())
+            throw RenderError(fmt::format("Texture \"{}\" has no pixels in memory to upload to this GL context (it "
+                                          "was made GPU-only, or released them once uploaded); make it anew from its picture",
+                                          t.Name()));
         // GL's first row is the bottom one: upload bottom-up so that v = 0 is the picture's bottom.
         const size_t row = static_cast<size_t>(t.Width()) * 4;
         std::vector<uint8_t> flipped(t.Pixels().size());

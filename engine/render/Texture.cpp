@@ -38,9 +38,20 @@ Texture::~Texture() {
 
 void Texture::RequirePixels() const {
     if (pixels_.empty())
-        throw RenderError(fmt::format("Texture \"{}\" lives on the GPU only (a render target's colour) and has no pixels "
-                                      "in memory; read it back with RenderDevice::ReadPixels",
+        throw RenderError(fmt::format("Texture \"{}\" lives on the GPU only (a render target's colour, or pixels released "
+                                      "once uploaded) and has no pixels in memory; read it back with "
+                                      "RenderDevice::ReadPixels",
                                       name_));
+}
+
+bool Texture::Uploaded() const {
+    return gpu_.name && gpu_.version == version_ && gpu_.context == gl::Generation();
+}
+
+void Texture::ReleasePixels() {
+    if (!Uploaded())
+        throw RenderError(fmt::format("Texture \"{}\" cannot release its pixels before they are uploaded", name_));
+    pixels_ = std::vector<uint8_t>();  // assigning {} would keep the capacity
 }
 
 size_t Texture::Index(int x, int y) const {

@@ -51,6 +51,13 @@ public:
     void Fill(glm::u8vec4 rgba);
     // Makes the pixel changes visible to rendering (uploaded at next use).
     void Apply() { ++version_; }
+    // The GPU holds this version of the pixels, in the current GL context.
+    bool Uploaded() const;
+    // For a picture whose owner keeps its own copy (the UI's bitmaps): frees the pixels in memory once
+    // Uploaded(), and from then on the texture lives on the GPU only. A new GL context (Uploaded() false
+    // again) needs a new texture made from the owner's copy. Throws RenderError naming the texture when
+    // the pixels are not uploaded yet.
+    void ReleasePixels();
 
     FilterMode filter = FilterMode::Bilinear;
     WrapMode wrap = WrapMode::Repeat;

@@ -22,21 +22,23 @@ UiRenderOverlay::~UiRenderOverlay() { render_.RemoveOverlay(overlayId_); }
 std::shared_ptr<Texture> UiRenderOverlay::TextureFor(const Bitmap& bitmap) {
     Cached& c = textures_[bitmap.id];
     c.lastUsedFrame = frame_;
-    if (c.texture && c.version == bitmap.version && c.texture->Width() == bitmap.width && c.texture->Height() == bitmap.height)
+    const bool current = c.texture && c.version == bitmap.version && c.texture->Width() == bitmap.width &&
+                         c.texture->Height() == bitmap.height;
+    // The bitmap stays, so once the GPU holds the picture a third copy in the texture is only waste.
+    if (current && c.texture->Uploaded()) {
+        if (c.texture->HasPixels()) c.texture->ReleasePixels();
         return c.texture;
+    }
+    // Not uploaded yet, or its pixels went and a new GL context needs them again.
+    if (current && c.texture->HasPixels()) return c.texture;
     // Bitmap rows go bottom-up, a texture's top-down.
     std::vector<uint8_t> rows(bitmap.rgba.size());
     const size_t stride = static_cast<size_t>(bitmap.width) * 4;
     for (int y = 0; y < bitmap.height; ++y)
         std::copy_n(bitmap.rgba.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y) * stride), stride,
                     rows.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(bitmap.height - 1 - y) * stride));
-    if (!c.texture || c.texture->Width() != bitmap.width || c.texture->Height() != bitmap.height) {
-        c.texture = std::make_shared<Texture>(bitmap.width, bitmap.height, std::move(rows), "UI bitmap");
-        c.texture->wrap = WrapMode::Clamp;
-    } else {
-        c.texture->SetPixels(std::move(rows));
-    }
-    c.texture->Apply();
+    c.texture = std::make_shared<Texture>(bitmap.width, bitmap.height, std::move(rows), "UI bitmap");
+    c.texture->wrap = WrapMode::Clamp;
     c.version = bitmap.version;
     return c.texture;
 }

@@ -13,7 +13,8 @@ class UiSystem;
 
 // Draws the UI after the 3D scene as one of the render system's overlays: every frame the UI's
 // screen size follows the render system's and its draw list becomes screen quads. Bitmaps become
-// textures, uploaded again when their version changes and dropped when unused for a while.
+// textures, made again when their version changes and dropped when unused for a while; once uploaded
+// a texture keeps no pixels of its own (the bitmap has them).
 class UiRenderOverlay {
 public:
     static constexpr int kOrder = 100;

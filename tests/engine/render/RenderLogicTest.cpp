@@ -332,6 +332,9 @@ TEST(Textures, PixelsAreCheckedAndProceduralOnesAreDrawn) {
         EXPECT_NE(std::string(e.what()).find("\"Small\" of 4x2 needs 32 bytes"), std::string::npos) << e.what();
     }
     EXPECT_THROW(Texture(0, 5), RenderError);
+    // Pixels may go only once the GPU holds them.
+    EXPECT_THROW(t.ReleasePixels(), RenderError);
+    EXPECT_EQ(t.GetPixel(3, 1), glm::u8vec4(255, 128, 0, 255));
 
     // A render target's colour lives on the GPU only: its pixels are refused by name, not read as zeros.
     RenderTexture target(64, 32, true, 1, "Probe");

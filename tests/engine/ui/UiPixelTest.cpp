@@ -200,6 +200,55 @@ TEST(UiPixels, ASlicedPictureKeepsItsBorderAtItsOwnSize) {
     }
 }
 
+// Once the GPU holds a picture, the UI keeps it in its bitmap only: the frames after the upload, a
+// change of the bitmap and a new GL context all draw it from there.
+TEST(UiPixels, AnUploadedPictureLivesInItsBitmapAndOnTheGpuOnly) {
+    auto picture = ui::Bitmap::Make(16, 16, {255, 0, 0, 255});
+    UiPixels p({320, 180});
+    const ui::Rect r{{200, 200}, {1000, 800}};
+    p.ImageAt("Picture", p.canvas->GetObject(), r.min, r.Size(), {1, 1, 1, 1}).sprite = ui::Sprite{picture};
+    const glm::vec2 centre = (r.min + r.max) * 0.5f * p.canvas->ScaleFactor();
+    auto centreOf = [&](const Texture& shot) { return At(shot, static_cast<int>(centre.x), static_cast<int>(centre.y)); };
+
+    auto uploaded = p.Frame();
+    auto fromTheGpu = p.Frame();
+    ASSERT_TRUE(uploaded && fromTheGpu);
+    EXPECT_TRUE(IsColour(centreOf(*uploaded), {255, 0, 0}));
+    EXPECT_EQ(uploaded->Pixels(), fromTheGpu->Pixels());
+    ScreenQuads quads;
+    p.overlay->Fill(p.ui->BuildDrawList(), quads);
+    int textured = 0;
+    for (const ScreenQuads::Quad& quad : quads.Quads())
+        if (quad.texture) {
+            ++textured;
+            EXPECT_EQ(quad.texture->Pixels().capacity(), 0u) << quad.texture->Name();
+        }
+    EXPECT_GT(textured, 0);
+
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) picture->Set(x, y, {0, 0, 255, 255});
+    auto changed = p.Frame();
+    auto changedFromTheGpu = p.Frame();
+    ASSERT_TRUE(changed && changedFromTheGpu);
+    EXPECT_TRUE(IsColour(centreOf(*changed), {0, 0, 255}));
+    EXPECT_EQ(changed->Pixels(), changedFromTheGpu->Pixels());
+
+    // A new context (a phone's app sent to the background loses its own) has none of the old textures.
+    p.r.render->AttachDevice(nullptr);
+    p.r.device.reset();
+    p.r.window.reset();
+    WindowOptions options;
+    options.headless = true;
+    options.width = 320;
+    options.height = 180;
+    p.r.window = std::make_unique<Window>(options);
+    p.r.device = std::make_unique<RenderDevice>();
+    p.r.render->AttachDevice(p.r.device.get());
+    auto newContext = p.Frame();
+    ASSERT_TRUE(newContext);
+    EXPECT_EQ(changed->Pixels(), newContext->Pixels());
+}
+
 TEST(UiPixels, TextRendersInsideItsRectangle) {
     UiPixels p({1280, 720});
     const ui::Rect r{{600, 400}, {1100, 640}};
