@@ -1,12 +1,11 @@
 #include "engine/net/WebRequests.h"
 
+#include "engine/net/CurlLibrary.h"
 #include "engine/platform/Log.h"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <mutex>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -18,25 +17,14 @@ namespace {
 CURL* Easy(void* handle) { return static_cast<CURL*>(handle); }
 CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
 
-// Needed once per process, before any other libcurl call but curl_version_info. It starts the TLS
-// libraries, which stay resident for good (about 2 MB), so it waits for the first request that needs
-// curl. By then other threads run (audio, the GL driver's); curl 7.84 and later built "threadsafe", as
-// Debian's is, allow that, and none of those threads touches curl or its TLS libraries.
-CURLcode InitCurlOnce() {
-    static std::once_flag once;
-    static CURLcode result = CURLE_OK;
-    std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
-    return result;
-}
-
 // The scheme of a well-formed absolute address, lower case; empty when curl cannot parse it.
-std::string SchemeOf(const std::string& url) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+std::string SchemeOf(const CurlLibrary& curl, const std::string& url) {
+    std::unique_ptr<CURLU, decltype(curl.url_cleanup)> parsed(curl.url(), curl.url_cleanup);
+    if (!parsed || curl.url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
     char* scheme = nullptr;
-    if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return {};
+    if (curl.url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return {};
     std::string result = scheme;
-    curl_free(scheme);
+    curl.free(scheme);
     return result;
 }
 
@@ -91,31 +79,25 @@ void WebRequest::Succeed() {
 }
 
 WebRequests::WebRequests(ReachabilityProvider reachability, WebLimits defaults)
-    : reachability_(std::move(reachability)), defaults_(defaults) {
-    if (!(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS)) {
-        Log::Error("web requests: this libcurl looks up names synchronously, so a slow name server "
-                   "stalls frames; install a libcurl built with the threaded resolver");
-    }
-}
+    : reachability_(std::move(reachability)), defaults_(defaults) {}
 
 std::string WebRequests::StartCurl() {
     if (multi_) return {};
-    if (const CURLcode failed = InitCurlOnce(); failed != CURLE_OK) {
-        return fmt::format("libcurl could not be started ({}); no web request can be made in this run",
-                           curl_easy_strerror(failed));
-    }
-    multi_ = curl_multi_init();
+    std::string problem;
+    curl_ = LoadCurl(problem);
+    if (!curl_) return problem + "; no web request can be made in this run";
+    multi_ = curl_->multi_init();
     if (!multi_) return "out of memory for the transfer engine; try again later";
-    curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, defaults_.maxConnectionsPerHost);
-    curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS, defaults_.maxConnections);
+    curl_->multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, defaults_.maxConnectionsPerHost);
+    curl_->multi_setopt(Multi(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS, defaults_.maxConnections);
     return {};
 }
 
 WebRequests::~WebRequests() {
     // Whoever still holds a request sees it end instead of waiting for ever.
     for (WebRequest* request : active_) {
-        curl_multi_remove_handle(Multi(multi_), Easy(request->easy_));
-        curl_easy_cleanup(Easy(request->easy_));
+        curl_->multi_remove_handle(Multi(multi_), Easy(request->easy_));
+        curl_->easy_cleanup(Easy(request->easy_));
         request->easy_ = nullptr;
     }
     std::vector<WebRequest*> unfinished(active_.begin(), active_.end());
@@ -127,7 +109,7 @@ WebRequests::~WebRequests() {
                       fmt::format("web request to {}: cancelled because web requests were shut down",
                                   request->url_));
     }
-    if (multi_) curl_multi_cleanup(Multi(multi_));
+    if (multi_) curl_->multi_cleanup(Multi(multi_));
 }
 
 std::shared_ptr<WebRequest> WebRequests::GetText(std::string url) {
@@ -162,7 +144,7 @@ std::shared_ptr<WebRequest> WebRequests::Start(std::string url, WebRequest::Kind
         r.Fail(WebError::Transfer, fmt::format("web request to {}: {}", r.url_, problem));
         return request;
     }
-    const std::string scheme = SchemeOf(r.url_);
+    const std::string scheme = SchemeOf(*curl_, r.url_);
     if (r.url_.find('\0') != std::string::npos || (scheme != "http" && scheme != "https")) {
         r.Fail(WebError::BadAddress,
                fmt::format("web request to {}: not a valid http:// or https:// address; only those "
@@ -171,7 +153,7 @@ std::shared_ptr<WebRequest> WebRequests::Start(std::string url, WebRequest::Kind
         return request;
     }
 
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl_->easy_init();
     if (!easy) {
         r.Fail(WebError::Transfer,
                fmt::format("web request to {}: out of memory for a transfer; try again later", r.url_));
@@ -180,7 +162,7 @@ std::shared_ptr<WebRequest> WebRequests::Start(std::string url, WebRequest::Kind
     // Every option must take: a curl that ignored the protocol list would follow any redirect.
     CURLcode setFailed = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
-        if (setFailed == CURLE_OK) setFailed = curl_easy_setopt(easy, option, value);
+        if (setFailed == CURLE_OK) setFailed = curl_->easy_setopt(easy, option, value);
     };
     set(CURLOPT_URL, r.url_.c_str());
     set(CURLOPT_HTTPGET, 1L);
@@ -208,15 +190,15 @@ std::shared_ptr<WebRequest> WebRequests::Start(std::string url, WebRequest::Kind
     set(CURLOPT_ERRORBUFFER, r.curlError_);
     set(CURLOPT_PRIVATE, &r);
     if (setFailed != CURLE_OK) {
-        curl_easy_cleanup(easy);
+        curl_->easy_cleanup(easy);
         r.Fail(WebError::Transfer,
                fmt::format("web request to {}: this libcurl refused a required option ({}); install "
                            "libcurl 7.85 or newer",
-                           r.url_, curl_easy_strerror(setFailed)));
+                           r.url_, curl_->easy_strerror(setFailed)));
         return request;
     }
-    if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    if (curl_->multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
+        curl_->easy_cleanup(easy);
         r.Fail(WebError::Transfer,
                fmt::format("web request to {}: the transfer could not be started; try again later",
                            r.url_));
@@ -252,26 +234,26 @@ int WebRequest::OnProgress(void* user, std::int64_t total, std::int64_t now, std
 void WebRequests::Poll() {
     if (!active_.empty()) {
         int running = 0;
-        if (CURLMcode failed = curl_multi_perform(Multi(multi_), &running); failed != CURLM_OK) {
+        if (CURLMcode failed = curl_->multi_perform(Multi(multi_), &running); failed != CURLM_OK) {
             // Nothing would move again and no time-out would fire: end every transfer now.
             Log::Error(fmt::format("web requests: the transfer engine failed ({}); every running "
                                    "request ends, new ones may be tried",
-                                   curl_multi_strerror(failed)));
+                                   curl_->multi_strerror(failed)));
             std::vector<WebRequest*> ended(active_.begin(), active_.end());
             for (WebRequest* request : ended) {
                 Detach(*request);
                 request->Fail(WebError::Transfer,
                               fmt::format("web request to {}: the transfer engine failed ({}); try again",
-                                          request->url_, curl_multi_strerror(failed)));
+                                          request->url_, curl_->multi_strerror(failed)));
             }
             CollectDecoded();
             return;
         }
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &queued)) {
+        while (CURLMsg* message = curl_->multi_info_read(Multi(multi_), &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             WebRequest* request = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+            curl_->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
             Finish(*request, message->data.result);
         }
     }
@@ -280,13 +262,13 @@ void WebRequests::Poll() {
 
 void WebRequests::Finish(WebRequest& r, int curlCode) {
     CURL* easy = Easy(r.easy_);
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.responseCode_);
-    curl_multi_remove_handle(Multi(multi_), easy);
-    curl_easy_cleanup(easy);
+    curl_->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.responseCode_);
+    curl_->multi_remove_handle(Multi(multi_), easy);
+    curl_->easy_cleanup(easy);
     r.easy_ = nullptr;
     active_.erase(&r);
 
-    const std::string detail = r.curlError_[0] ? r.curlError_ : curl_easy_strerror(CURLcode(curlCode));
+    const std::string detail = r.curlError_[0] ? r.curlError_ : curl_->easy_strerror(CURLcode(curlCode));
     const std::string& url = r.url_;
     switch (curlCode) {
         case CURLE_OK:
@@ -376,8 +358,8 @@ void WebRequests::CollectDecoded() {
 
 void WebRequests::Detach(WebRequest& r) {
     if (r.easy_) {
-        curl_multi_remove_handle(Multi(multi_), Easy(r.easy_));
-        curl_easy_cleanup(Easy(r.easy_));
+        curl_->multi_remove_handle(Multi(multi_), Easy(r.easy_));
+        curl_->easy_cleanup(Easy(r.easy_));
         r.easy_ = nullptr;
         active_.erase(&r);
     }

@@ -58,6 +58,7 @@ enum class WebError {
 };
 
 class WebRequests;
+struct CurlLibrary;
 
 // One GET. Await it with `co_await WaitFor(request)`; read the results once IsDone(). Dropping the
 // last reference to an unfinished request cancels its transfer.
@@ -140,8 +141,8 @@ private:
     friend class WebRequest;
 
     std::shared_ptr<WebRequest> Start(std::string url, WebRequest::Kind kind, const WebLimits& limits);
-    // Starts libcurl and the multi handle at the first request that needs them. Empty when they
-    // run; otherwise why they do not.
+    // Loads and starts libcurl and the multi handle at the first request that needs them. Empty
+    // when they run; otherwise why they do not.
     std::string StartCurl();
     void Finish(WebRequest& request, int curlCode);
     void Detach(WebRequest& request);
@@ -149,7 +150,8 @@ private:
 
     ReachabilityProvider reachability_;
     WebLimits defaults_;
-    void* multi_ = nullptr;  // the CURLM handle, from the first request on
+    const CurlLibrary* curl_ = nullptr;  // from the first request on, with multi_
+    void* multi_ = nullptr;              // the CURLM handle
     std::unordered_set<WebRequest*> active_;
     // Pictures whose bytes have arrived, by decode job id, while the decoder works on them.
     std::unordered_map<std::uint64_t, WebRequest*> decoding_;
