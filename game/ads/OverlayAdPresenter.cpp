@@ -7,30 +7,26 @@
 
 #include "engine/object/Engine.h"
 #include "engine/object/Object.h"
-#include "engine/object/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/ui/Art.h"
+#include "game/ui/Widgets.h"
 
 namespace pm::game {
 
 namespace {
 
 using glm::vec2;
+namespace colour = uikit::colour;
 
-constexpr ui::Color kWhite{1, 1, 1, 1};
-constexpr ui::Color kDim{0.80f, 0.82f, 0.88f, 1};
-constexpr ui::Color kShade{0, 0, 0, 0.78f};
-constexpr ui::Color kPanel{0.11f, 0.12f, 0.17f, 1};
-constexpr ui::Color kPanelBorder{1.00f, 0.62f, 0.12f, 1};
-constexpr ui::Color kConsent{1.00f, 0.55f, 0.08f, 1};
-constexpr ui::Color kDecline{0.36f, 0.38f, 0.45f, 1};
+// The ad networks' own controls, in their look rather than the game's.
+constexpr ui::Color kFormShade{0, 0, 0, 0.78f};
+// The form's panel is opaque: no tint of its border shows through.
+constexpr ui::Color kFormPanel{glm::vec3(colour::kPanel), 1};
 constexpr ui::Color kCloseButton{0.05f, 0.05f, 0.07f, 0.85f};
 constexpr ui::Color kBanner{0.16f, 0.30f, 0.62f, 1};
 
@@ -51,71 +47,23 @@ std::shared_ptr<ui::Bitmap> TestBars() {
     return b;
 }
 
-Object& Child(Object& parent, const std::string& name) {
-    return parent.GetEngine().CreateObject(name, &parent.GetTransform());
-}
-
-ui::RectTransform& Rect(Object& o) {
-    auto* rect = o.GetComponent<ui::RectTransform>();
-    return rect ? *rect : o.AddComponent<ui::RectTransform>();
-}
-
-// An element anchored at `anchor` of its parent (0..1), its own `anchor` point `at` units from there.
-Object& Element(Object& parent, const std::string& name, vec2 anchor, vec2 at, vec2 size) {
-    Object& o = Child(parent, name);
-    Rect(o).Anchors(anchor, anchor).Pivot(anchor).At(at).Size(size);
-    return o;
-}
-
-Object& Stretched(Object& parent, const std::string& name) {
-    Object& o = Child(parent, name);
-    Rect(o).Stretch();
-    return o;
-}
-
-ui::Image& Picture(Object& o, std::shared_ptr<const ui::Bitmap> bitmap, ui::Color colour, bool catchesTouches) {
-    auto& image = o.AddComponent<ui::Image>();
-    image.sprite.bitmap = std::move(bitmap);
-    image.color = colour;
-    image.raycastTarget = catchesTouches;
-    return image;
-}
+ui::RectTransform& Rect(Object& element) { return *element.GetComponent<ui::RectTransform>(); }
 
 }  // namespace
 
-// The pictures the presenter draws with, and its font.
+// The pictures the presenter draws with: stretched over their elements, as the networks' creatives are.
 struct OverlayAdPresenter::Art {
-    std::shared_ptr<ui::Font> font;
-    std::shared_ptr<const ui::Bitmap> card = ui::RoundedRectBitmap(640, 320, 24);
-    std::shared_ptr<const ui::Bitmap> pill = ui::RoundedRectBitmap(300, 60, 30);
-    std::shared_ptr<const ui::Bitmap> button = ui::RoundedRectBitmap(300, 80, 20);
-    std::shared_ptr<const ui::Bitmap> round = ui::RoundedRectBitmap(96, 96, 48);
-    std::shared_ptr<const ui::Bitmap> banner = ui::RoundedRectBitmap(320, 50, 6);
-    std::shared_ptr<const ui::Bitmap> cross = uikit::IconBitmap(uikit::Icon::Cross, 96);
-    std::shared_ptr<const ui::Bitmap> bars = TestBars();
-    std::shared_ptr<const ui::Bitmap> backdrop = ui::GradientBitmap({0.20f, 0.22f, 0.30f, 1}, {0.04f, 0.04f, 0.06f, 1});
-
-    ui::Text& Label(Object& o, const std::string& text, float size, ui::Color colour) const {
-        auto& t = o.AddComponent<ui::Text>();
-        t.text = text;
-        t.font = font;
-        t.fontSize = size;
-        t.color = colour;
-        t.effect = ui::TextEffect::Shadow;
-        t.effectDistance = {2, -2};
-        return t;
-    }
-    ui::Text& Label(Object& parent, const std::string& name, const std::string& text, vec2 at, vec2 size,
-                    float fontSize, ui::Color colour) const {
-        Object& o = Element(parent, name, {0.5f, 0.5f}, at, size);
-        return Label(o, text, fontSize, colour);
-    }
+    ui::Sprite card = uikit::SpriteOf(ui::RoundedRectBitmap(640, 320, 24));
+    ui::Sprite pill = uikit::SpriteOf(ui::RoundedRectBitmap(300, 60, 30));
+    ui::Sprite button = uikit::SpriteOf(ui::RoundedRectBitmap(300, 80, 20));
+    ui::Sprite round = uikit::SpriteOf(ui::RoundedRectBitmap(96, 96, 48));
+    ui::Sprite banner = uikit::SpriteOf(ui::RoundedRectBitmap(320, 50, 6));
+    ui::Sprite cross = uikit::SpriteOf(uikit::IconBitmap(uikit::Icon::Cross, 96));
+    ui::Sprite bars = uikit::SpriteOf(TestBars());
+    ui::Sprite backdrop = uikit::SpriteOf(ui::GradientBitmap({0.20f, 0.22f, 0.30f, 1}, {0.04f, 0.04f, 0.06f, 1}));
 };
 
-OverlayAdPresenter::OverlayAdPresenter(ui::UiSystem& ui)
-    : ui_(ui), art_(std::make_unique<Art>()) {
-    art_->font = ui_.Fonts().Get(ui::kDefaultFontPath);
-}
+OverlayAdPresenter::OverlayAdPresenter(ui::UiSystem& ui) : ui_(ui), art_(std::make_unique<Art>()) {}
 
 OverlayAdPresenter::~OverlayAdPresenter() {
     // The layers belong to the overlay, which outlives this presenter: take them down with it.
@@ -124,12 +72,13 @@ OverlayAdPresenter::~OverlayAdPresenter() {
 }
 
 template <class Press>
-void OverlayAdPresenter::OnClick(Object& control, Press press) {
-    auto& button = control.AddComponent<ui::Button>();
-    button.targetGraphic = control.GetComponent<ui::Graphic>();
+void OverlayAdPresenter::OnClick(ui::Image& control, Press press) {
+    control.raycastTarget = true;
+    auto& button = control.GetObject().AddComponent<ui::Button>();
+    button.targetGraphic = &control;
     // The control goes with the presenter (its destructor takes the layers down): a press after that
     // does nothing.
-    button.onClick.AddListener(BindToLife(Ref<Object>(&control), [this, press] {
+    button.onClick.AddListener(BindToLife(Ref<Object>(&control.GetObject()), [this, press] {
         if (ads::AdControls* controls = Controls()) press(*controls);
     }));
 }
@@ -139,63 +88,62 @@ void OverlayAdPresenter::EnsureLayers() {
     Object& overlay = ui_.Overlay().GetObject();
     overlay.GetEngine().BuildObjects([&] {
         // Order is stacking: later siblings draw above and are hit first.
-        if (!bannerLayer_) bannerLayer_ = &Stretched(overlay, "Ad banners");
+        if (!bannerLayer_) bannerLayer_ = &uikit::Group(overlay, "Ad banners");
         if (!fullScreen_) BuildFullScreen(overlay);
         if (!consentForm_) BuildConsentForm(overlay);
     });
 }
 
 void OverlayAdPresenter::BuildFullScreen(Object& overlay) {
-    Object& root = Stretched(overlay, kFullScreenRoot);
     // The body catches every touch, and has no handler: nothing under the ad reacts.
-    Picture(root, art_->backdrop, kWhite, true);
+    Object& root = uikit::FullScreen(overlay, kFullScreenRoot, colour::kText);
+    root.GetComponent<ui::Image>()->sprite = art_->backdrop;
 
-    Object& card = Element(root, std::string(ads::kAdCreativeControl), {0.5f, 0.5f}, {0, -20}, {1280, 660});
-    Picture(card, art_->card, NetworkColour("Primary"), true);
+    ui::Image& card = uikit::Picture(root, std::string(ads::kAdCreativeControl), art_->card, {0, -20}, {1280, 660},
+                                     NetworkColour("Primary"));
     OnClick(card, [](ads::AdControls& c) { c.PressAdCreative(); });
-    Object& bars = Element(card, "Test bars", {0.5f, 1}, {0, -40}, {1200, 150});
-    Picture(bars, art_->bars, kWhite, false);
-    caption_ = &art_->Label(card, kCaption, "", {0, 40}, {1200, 160}, 56, kWhite);
+    Object& creative = card.GetObject();
+    uikit::Picture(creative, "Test bars", art_->bars, {0, 215}, {1200, 150});
+    caption_ = &uikit::Label(creative, kCaption, "", {0, 40}, {1200, 160}, 56);
     caption_->effect = ui::TextEffect::Outline;
     caption_->effectColor = {0, 0, 0, 0.9f};
     caption_->effectDistance = {3, 3};
-    details_ = &art_->Label(card, "Ad details", "", {0, -90}, {1180, 100}, 34, kDim);
+    details_ = &uikit::Label(creative, "Ad details", "", {0, -90}, {1180, 100}, 34, colour::kTextDim);
     // A call to action like a real creative's; the card under it takes the press.
-    Object& action = Element(card, "Action", {0.5f, 0}, {0, 50}, {420, 100});
-    Picture(action, art_->button, kConsent, false);
-    art_->Label(Stretched(action, "Label"), "Learn more", 44, kWhite);
+    Object& action =
+        uikit::Picture(creative, "Action", art_->button, {0, -230}, {420, 100}, colour::kAccent).GetObject();
+    uikit::Label(action, "Label", "Learn more", {0, 0}, {420, 100}, 44);
 
-    Object& countdown = Element(root, kCountdown, {0, 1}, {48, -40}, {420, 84});
-    Picture(countdown, art_->pill, kCloseButton, false);
-    countdownText_ = &art_->Label(Stretched(countdown, "Text"), "", 40, kWhite);
+    // The countdown and the close control keep to the screen's top corners on any aspect ratio; the
+    // countdown's edges are 48 units in and 40 down, the close control's 40 in and 32 down.
+    Object& topLeft = uikit::Anchor(root, "Top left", {0, 1});
+    Object& countdown = uikit::Picture(topLeft, kCountdown, art_->pill, {258, -82}, {420, 84}, kCloseButton).GetObject();
+    countdownText_ = &uikit::Label(countdown, "Text", "", {0, 0}, {420, 84}, 40);
     countdown_ = &countdown;
 
-    Object& close = Element(root, std::string(ads::kCloseAdControl), {1, 1}, {-40, -32}, {120, 120});
-    Picture(close, art_->round, kCloseButton, true);
-    Object& icon = Element(close, "Icon", {0.5f, 0.5f}, {0, 0}, {96, 96});
-    Picture(icon, art_->cross, kWhite, false);
+    Object& topRight = uikit::Anchor(root, "Top right", {1, 1});
+    ui::Image& close =
+        uikit::Picture(topRight, std::string(ads::kCloseAdControl), art_->round, {-100, -92}, {120, 120}, kCloseButton);
+    uikit::Picture(close.GetObject(), "Icon", art_->cross, {0, 0}, {96, 96});
     OnClick(close, [](ads::AdControls& c) { c.PressCloseAd(); });
-    closeButton_ = &close;
-    creativeCard_ = &card;
+    closeButton_ = &close.GetObject();
+    creativeCard_ = &creative;
 
     root.SetActive(false);
     fullScreen_ = &root;
 }
 
 void OverlayAdPresenter::BuildConsentForm(Object& overlay) {
-    Object& root = Stretched(overlay, kConsentRoot);
     // A modal form: the shade takes every touch, so only its two answers can be pressed.
-    Picture(root, nullptr, kShade, true);
-    Object& border = Element(root, "Consent panel", {0.5f, 0.5f}, {0, 0}, {1240, 720});
-    Picture(border, art_->card, kPanelBorder, false);
-    Object& panel = Element(border, "Fill", {0.5f, 0.5f}, {0, 0}, {1228, 708});
-    Picture(panel, art_->card, kPanel, false);
-    art_->Label(panel, "Consent title", "Ads and your data", {0, 260}, {1100, 100}, 64, kPanelBorder);
-    ui::Text& body = art_->Label(panel, "Consent text",
-                                 "Powder & Mud is free thanks to ads. With your consent, our ad partners may use "
-                                 "data from this device to choose ads that suit you. Without it you still ride for "
-                                 "free and see ads that are not personalised.",
-                                 {0, 40}, {1060, 300}, 40, kWhite);
+    Object& root = uikit::FullScreen(overlay, kConsentRoot, kFormShade);
+    Object& panel = uikit::Panel(root, "Consent panel", {0, 0}, {1240, 720}, kFormPanel, 50);
+    panel.GetComponent<ui::Image>()->raycastTarget = false;
+    uikit::Label(panel, "Consent title", "Ads and your data", {0, 260}, {1100, 100}, 64, colour::kPanelBorder);
+    ui::Text& body = uikit::Label(panel, "Consent text",
+                                  "Powder & Mud is free thanks to ads. With your consent, our ad partners may use "
+                                  "data from this device to choose ads that suit you. Without it you still ride for "
+                                  "free and see ads that are not personalised.",
+                                  {0, 40}, {1060, 300}, 40);
     body.lineSpacing = 1.15f;
     // Both answers as large and as easy to reach: declining must be no harder than agreeing.
     const struct {
@@ -203,11 +151,12 @@ void OverlayAdPresenter::BuildConsentForm(Object& overlay) {
         float x;
         ui::Color colour;
         bool consent;
-    } answers[] = {{ads::kDoNotConsentControl, -280, kDecline, false}, {ads::kConsentControl, 280, kConsent, true}};
+    } answers[] = {{ads::kDoNotConsentControl, -280, colour::kNeutral, false},
+                   {ads::kConsentControl, 280, colour::kAccent, true}};
+    const vec2 size{500, 130};
     for (const auto& a : answers) {
-        Object& button = Element(panel, std::string(a.name), {0.5f, 0.5f}, {a.x, -230}, {500, 130});
-        Picture(button, art_->button, a.colour, true);
-        art_->Label(Stretched(button, "Label"), std::string(a.name), 48, kWhite);
+        ui::Image& button = uikit::Picture(panel, std::string(a.name), art_->button, {a.x, -230}, size, a.colour);
+        uikit::Label(button.GetObject(), "Label", std::string(a.name), {0, 0}, size, 48);
         const bool consent = a.consent;
         OnClick(button, [consent](ads::AdControls& c) { c.PressConsentAnswer(consent); });
     }
@@ -264,17 +213,18 @@ void OverlayAdPresenter::ShowBanner(const ads::BannerPlacement& banner) {
     if (!object) {
         Engine& engine = layer->GetEngine();
         engine.BuildObjects([&] {
-            Object& o = Child(*layer, fmt::format("Banner {}", banner.id));
-            Rect(o);
-            Picture(o, art_->banner, kBanner, true);
+            // Its parts stretch with the banner, whose size comes with each placement.
+            ui::Image& image = uikit::Picture(*layer, fmt::format("Banner {}", banner.id), art_->banner, {0, 0}, {0, 0},
+                                              kBanner);
             const int id = banner.id;
-            OnClick(o, [id](ads::AdControls& c) { c.PressBanner(id); });
-            Object& bars = Child(o, "Test bars");
-            Rect(bars).Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).At({6, 0}).Size({56, -12});
-            Picture(bars, art_->bars, kWhite, false);
-            Object& label = Child(o, "Label");
-            Rect(label).Stretch().At({34, 0}).Size({-80, 0});
-            art_->Label(label, "", 22, kWhite);
+            OnClick(image, [id](ads::AdControls& c) { c.PressBanner(id); });
+            Object& o = image.GetObject();
+            Rect(uikit::Picture(o, "Test bars", art_->bars, {0, 0}, {0, 0}).GetObject())
+                .Anchors({0, 0}, {0, 1})
+                .Pivot({0, 0.5f})
+                .At({6, 0})
+                .Size({56, -12});
+            Rect(uikit::Label(o, "Label", "", {0, 0}, {0, 0}, 22).GetObject()).Stretch().At({34, 0}).Size({-80, 0});
             object = &o;
         });
         banners_[banner.id] = object;

@@ -10,9 +10,9 @@ class Object;
 }
 
 namespace pm::ui {
+class Image;
 class Text;
 class UiSystem;
-struct Bitmap;
 }  // namespace pm::ui
 
 namespace pm::game {
@@ -55,7 +55,7 @@ private:
     void BuildConsentForm(Object& layer);
     void Apply(const ads::FullScreenAdView& view);
     template <class Press>
-    void OnClick(Object& control, Press press);
+    void OnClick(ui::Image& control, Press press);
 
     void UpdateKeyBlock();
 

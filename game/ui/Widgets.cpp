@@ -110,16 +110,22 @@ Object& Backdrop(Object& canvas) {
     return sky;
 }
 
-Object& Panel(Object& parent, const std::string& name, glm::vec2 at, glm::vec2 size, ui::Color c) {
+Object& Group(Object& parent, const std::string& name) {
+    Object& o = Child(parent, name);
+    o.AddComponent<ui::RectTransform>().Stretch();
+    return o;
+}
+
+Object& Panel(Object& parent, const std::string& name, glm::vec2 at, glm::vec2 size, ui::Color c, float radius) {
     Object& border = Child(parent, name);
     Place(border, at, size);
     auto& frame = border.AddComponent<ui::Image>();
-    frame.sprite = RoundedPanelSprite(28 * kArtScale, 0);
+    frame.sprite = RoundedPanelSprite(radius * kArtScale, 0);
     frame.color = colour::kPanelBorder;
     Object& inner = Child(border, "Fill");
     inner.AddComponent<ui::RectTransform>().Stretch().Size({-12, -12});
     auto& fill = inner.AddComponent<ui::Image>();
-    fill.sprite = RoundedPanelSprite(24 * kArtScale, 0);
+    fill.sprite = RoundedPanelSprite((radius - 4) * kArtScale, 0);
     fill.color = c;
     fill.raycastTarget = false;
     return border;

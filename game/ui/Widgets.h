@@ -40,8 +40,11 @@ Object& Anchor(Object& parent, const std::string& name, glm::vec2 point);
 Object& Backdrop(Object& canvas);
 // A full-screen element stretched over its parent; `colour` with no picture.
 Object& FullScreen(Object& parent, const std::string& name, ui::Color colour);
-// A rounded panel with a thin border.
-Object& Panel(Object& parent, const std::string& name, glm::vec2 at, glm::vec2 size, ui::Color colour = colour::kPanel);
+// An empty element filling its parent: a switch for a group of widgets that catches no touches.
+Object& Group(Object& parent, const std::string& name);
+// A rounded panel with a thin border; `radius` is its outer corner's, in canvas units.
+Object& Panel(Object& parent, const std::string& name, glm::vec2 at, glm::vec2 size, ui::Color colour = colour::kPanel,
+              float radius = 28);
 ui::Text& Label(Object& parent, const std::string& name, const std::string& text, glm::vec2 at, glm::vec2 size,
                 float fontSize, ui::Color colour = colour::kText, ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter);
 // A big outlined heading.
