@@ -198,14 +198,9 @@ void BikeSelection::AdConfirmationPopup() {
 void BikeSelection::ShowRewardedAd() {
     GetEngine().GetTime().SetTimeScale(1);
     PlayEffect(click);
-    // The orchestrator may call back after this scene is gone: the handle then tests false.
-    Ref<BikeSelection> self(this);
-    auto success = [self] {
-        if (self) self->RewardSuccessfull();
-    };
-    auto fail = [self] {
-        if (self) self->RewardFailed();
-    };
+    // The orchestrator may call back after this scene is gone.
+    auto success = Bound([this] { RewardSuccessfull(); });
+    auto fail = Bound([this] { RewardFailed(); });
     if (!MobAdsNetwork::instance) {
         Log::Error("BikeSelection: no ad orchestrator is running, so no rewarded ad can be shown");
         fail();

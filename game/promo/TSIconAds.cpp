@@ -50,10 +50,7 @@ void TSIconAds::ShowAdIcon() {
     if (image) image->sprite = ad.UiSprite();
     // Several matching records show one after the other; one click must still open one page.
     if (button && !clickListener_) {
-        auto self = Ref<TSIconAds>(this);
-        clickListener_ = button->onClick.AddListener([self] {
-            if (TSIconAds* placement = self.Get()) placement->onclick();
-        });
+        clickListener_ = button->onClick.AddListener(Bound([this] { onclick(); }));
     }
     if (image) image->SetEnabled(true);
     if (button) button->SetEnabled(true);

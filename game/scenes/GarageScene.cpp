@@ -41,29 +41,6 @@ const vec4 kStatColours[3] = {{1.0f, 0.55f, 0.08f, 1}, {0.30f, 0.78f, 0.35f, 1},
 
 glm::mat4 At(vec3 p) { return glm::translate(glm::mat4(1.0f), p); }
 
-Object& Child(Object& parent, const std::string& name) {
-    return parent.GetEngine().CreateObject(name, &parent.GetTransform());
-}
-
-// An empty element filling its parent: a switch for a group of widgets that catches no touches.
-Object& Group(Object& parent, const std::string& name) {
-    Object& o = Child(parent, name);
-    o.AddComponent<ui::RectTransform>().Stretch();
-    return o;
-}
-
-void Bind(ui::Button& button, Ref<BikeSelection> garage, void (BikeSelection::*operation)()) {
-    button.onClick.AddListener([garage, operation] {
-        if (garage) (garage.Get()->*operation)();
-    });
-}
-
-void Bind(ui::Button& button, Ref<BikeSelection> garage, void (BikeSelection::*operation)(int), int argument) {
-    button.onClick.AddListener([garage, operation, argument] {
-        if (garage) (garage.Get()->*operation)(argument);
-    });
-}
-
 std::shared_ptr<Material> Lit(vec4 colour, std::shared_ptr<Texture> texture = nullptr) {
     auto m = std::make_shared<Material>(Shader::Standard());
     m->SetColor(colour);
@@ -201,13 +178,13 @@ void Coin(Object& parent, vec2 at, float size) {
     mk::Picture(parent, "Coin", mk::SpriteOf(ui::RoundedRectBitmap(96, 96, 48, 0)), at, {size * 0.78f, size * 0.78f}, kGold);
 }
 
-void BuildTopBar(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self, BackKey& backKey) {
+void BuildTopBar(Object& canvas, BikeSelection& garage, BackKey& backKey) {
     mk::Title(canvas, "GARAGE", {-400, 462}, 96);
     ui::Button& back = mk::IconButton(canvas, "BtnBack", mk::Icon::Back, {-850, 462}, 120, mk::colour::kNeutral);
-    Bind(back, self, &BikeSelection::BtnBack);
+    mk::Bind(back, garage, &BikeSelection::BtnBack);
     backKey.back = &back;
 
-    Object& coins = Group(canvas, "CoinsDisplay");
+    Object& coins = mk::Group(canvas, "CoinsDisplay");
     mk::Panel(coins, "CoinsPanel", {700, 462}, {380, 110});
     Coin(coins, {565, 462}, 74);
     ui::Text& coinsText = mk::Label(coins, "CoinsText", "0", {735, 464}, {260, 90}, 60, mk::colour::kText,
@@ -215,9 +192,9 @@ void BuildTopBar(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self,
     garage.coins = &coins;
     garage.coinsText = &coinsText;
 
-    Object& watch = Group(canvas, "WatchAd");
-    Bind(mk::TextButton(watch, "AdConfirmationPopup", "+200", {330, 462}, {280, 110}, mk::colour::kOn, mk::Icon::Play),
-         self, &BikeSelection::AdConfirmationPopup);
+    Object& watch = mk::Group(canvas, "WatchAd");
+    mk::Bind(mk::TextButton(watch, "AdConfirmationPopup", "+200", {330, 462}, {280, 110}, mk::colour::kOn, mk::Icon::Play),
+             garage, &BikeSelection::AdConfirmationPopup);
     garage.watchAd = &watch;
 }
 
@@ -256,7 +233,7 @@ void BuildBikePanels(Object& canvas, BikeSelection& garage) {
 
 // The open bike's badge, and per locked bike its overlay: a padlock over the stand and the buy
 // button with the price. Bike 1 is never sold, so its overlay has no buy button.
-void BuildLocks(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self) {
+void BuildLocks(Object& canvas, BikeSelection& garage) {
     Object& select = mk::Panel(canvas, "Select", {570, -262}, {420, 96}, {0.16f, 0.42f, 0.2f, 0.96f});
     mk::Picture(select, "Tick", mk::IconSprite(mk::Icon::Check), {-150, 0}, {60, 60});
     mk::Label(select, "Label", "OWNED", {30, 0}, {320, 80}, 44);
@@ -265,7 +242,7 @@ void BuildLocks(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self) 
 
     for (int i = 0; i < kBikeCount; ++i) {
         const int bike = i + 1;
-        Object& lock = Group(canvas, fmt::format("Lock {}", bike));
+        Object& lock = mk::Group(canvas, fmt::format("Lock {}", bike));
         mk::Picture(lock, "Padlock shade", mk::SpriteOf(ui::RoundedRectBitmap(128, 128, 64, 0)), {-420, 30}, {260, 260},
                     {0, 0, 0, 0.7f});
         mk::Picture(lock, "Padlock", mk::IconSprite(mk::Icon::Lock), {-420, 70}, {120, 120}, kGold);
@@ -275,27 +252,27 @@ void BuildLocks(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self) 
             ui::Button& buy = mk::TextButton(lock, fmt::format("UnlockBike {}", bike), fmt::format("BUY   {}", price),
                                              {570, -262}, {420, 100}, mk::colour::kSecondary);
             Coin(buy.GetObject(), {150, 0}, 56);
-            Bind(buy, self, &BikeSelection::UnlockBike, bike);
+            mk::Bind(buy, garage, &BikeSelection::UnlockBike, bike);
         }
         lock.SetActive(false);
         garage.bikesLock[i] = &lock;
     }
 }
 
-void BuildControls(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self) {
+void BuildControls(Object& canvas, BikeSelection& garage) {
     ui::Button& left = mk::IconButton(canvas, "BtnLeft", mk::Icon::Back, {-860, -10}, 140, mk::colour::kAccent);
-    Bind(left, self, &BikeSelection::BtnLeft);
+    mk::Bind(left, garage, &BikeSelection::BtnLeft);
     ui::Button& right = mk::IconButton(canvas, "BtnRight", mk::Icon::Back, {110, -10}, 140, mk::colour::kAccent);
     right.GetObject().GetTransform().Find("Icon")->SetLocalEulerAngles({0, 0, 180});
-    Bind(right, self, &BikeSelection::BtnRight);
+    mk::Bind(right, garage, &BikeSelection::BtnRight);
     garage.leftBike = &left;
     garage.rightBike = &right;
 
-    Bind(mk::TextButton(canvas, "BtnStart", "START", {570, -420}, {520, 124}, mk::colour::kAccent, mk::Icon::Play), self,
-         &BikeSelection::BtnStart);
+    mk::Bind(mk::TextButton(canvas, "BtnStart", "START", {570, -420}, {520, 124}, mk::colour::kAccent, mk::Icon::Play),
+             garage, &BikeSelection::BtnStart);
 }
 
-void BuildPopups(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self, BackKey& backKey) {
+void BuildPopups(Object& canvas, BikeSelection& garage, BackKey& backKey) {
     const vec2 size{980, 560};
     auto body = [](Object& panel, const std::string& text) {
         ui::Text& t = mk::Label(panel, "Message", text, {0, 30}, {820, 190}, 42, mk::colour::kText);
@@ -308,27 +285,27 @@ void BuildPopups(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self,
                                       {820, 120}, 42, mk::colour::kText);
     successText.wrap = true;
     ui::Button& great = mk::TextButton(success.panel, "BtnOk", "GREAT", {0, -180}, {360, 110}, mk::colour::kOn);
-    Bind(great, self, &BikeSelection::BtnOk);
+    mk::Bind(great, garage, &BikeSelection::BtnOk);
     garage.successPopup = &success.root;
 
     mk::Dialog poor = mk::MakeDialog(canvas, "NotEnoughCoinsPopup", "NOT ENOUGH COINS", size);
     body(poor.panel, "Win races to earn coins, or watch a short video for 200 free coins.");
     ui::Button& poorOk = mk::TextButton(poor.panel, "BtnOk", "OK", {0, -180}, {360, 110}, mk::colour::kAccent);
-    Bind(poorOk, self, &BikeSelection::BtnOk);
+    mk::Bind(poorOk, garage, &BikeSelection::BtnOk);
     garage.notEnoughCoinsPopup = &poor.root;
 
     mk::Dialog confirm = mk::MakeDialog(canvas, "ConfirmationPopup", "FREE COINS", size);
     body(confirm.panel, "Watch a short video and get 200 coins?");
-    Bind(mk::TextButton(confirm.panel, "ShowRewardedAd", "WATCH", {-210, -180}, {360, 110}, mk::colour::kOn, mk::Icon::Play),
-         self, &BikeSelection::ShowRewardedAd);
+    mk::Bind(mk::TextButton(confirm.panel, "ShowRewardedAd", "WATCH", {-210, -180}, {360, 110}, mk::colour::kOn, mk::Icon::Play),
+             garage, &BikeSelection::ShowRewardedAd);
     ui::Button& noAd = mk::TextButton(confirm.panel, "NoAd", "NO THANKS", {210, -180}, {360, 110}, mk::colour::kNeutral);
-    Bind(noAd, self, &BikeSelection::NoAd);
+    mk::Bind(noAd, garage, &BikeSelection::NoAd);
     garage.confirmationPopup = &confirm.root;
 
     mk::Dialog offline = mk::MakeDialog(canvas, "NoInternetConnection", "NO CONNECTION", size);
     body(offline.panel, "The video could not be played. Check your connection and try again.");
     ui::Button& offlineOk = mk::TextButton(offline.panel, "BtnNoAdOk", "OK", {0, -180}, {360, 110}, mk::colour::kAccent);
-    Bind(offlineOk, self, &BikeSelection::BtnNoAdOk);
+    mk::Bind(offlineOk, garage, &BikeSelection::BtnNoAdOk);
     garage.noInternetConnection = &offline.root;
     // The back key closes an open pop-up through the control that closes it.
     backKey.popups = {{&success.root, &great}, {&poor.root, &poorOk}, {&confirm.root, &noAd}, {&offline.root, &offlineOk}};
@@ -342,7 +319,6 @@ void BuildPopups(Object& canvas, BikeSelection& garage, Ref<BikeSelection> self,
 void BuildGarageScene(Engine& engine) {
     Object& controller = engine.CreateObject("BikeSelection");
     BikeSelection& garage = controller.AddComponent<BikeSelection>();
-    const Ref<BikeSelection> self(&garage);
     BackKey& backKey = controller.AddComponent<BackKey>();
 
     BuildCameraAndLights(engine);
@@ -357,10 +333,10 @@ void BuildGarageScene(Engine& engine) {
 
     Object& canvas = mk::MakeCanvas(engine, "Canvas");
     BuildBikePanels(canvas, garage);
-    BuildLocks(canvas, garage, self);
-    BuildControls(canvas, garage, self);
-    BuildTopBar(canvas, garage, self, backKey);
-    BuildPopups(canvas, garage, self, backKey);
+    BuildLocks(canvas, garage);
+    BuildControls(canvas, garage);
+    BuildTopBar(canvas, garage, backKey);
+    BuildPopups(canvas, garage, backKey);
 }
 
 }  // namespace pm::game

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include <glm/glm.hpp>
 
@@ -83,19 +84,13 @@ LoadingPanel MakeLoadingPanel(Object& canvas, const std::string& name, bool anno
 // "Indicator": the spinner that turns on real time while something loads.
 ui::Image& SpinningIndicator(Object& parent, glm::vec2 at, float size);
 
-// Binds a button's clicks to an operation of a controller (and its argument). A click after the
+// Binds a button's clicks to an operation of a controller, with its arguments. A click after the
 // controller is gone does nothing.
-template <class T>
-void Bind(ui::Button& button, T& controller, void (T::*operation)()) {
-    button.onClick.AddListener([target = Ref<T>(&controller), operation] {
-        if (T* t = target.Get()) (t->*operation)();
-    });
-}
-template <class T>
-void Bind(ui::Button& button, T& controller, void (T::*operation)(int), int argument) {
-    button.onClick.AddListener([target = Ref<T>(&controller), operation, argument] {
-        if (T* t = target.Get()) (t->*operation)(argument);
-    });
+template <class T, class... Args>
+void Bind(ui::Button& button, T& controller, void (T::*operation)(Args...), std::type_identity_t<Args>... arguments) {
+    button.onClick.AddListener(BindToLife(Ref<T>(&controller), [&controller, operation, arguments...] {
+        (controller.*operation)(arguments...);
+    }));
 }
 
 }  // namespace pm::game::uikit

@@ -438,6 +438,20 @@ TEST_F(GarageTest, AWatchedRewardPaysTwoHundredCoins) {
     EXPECT_EQ(Coins(), 320);
 }
 
+TEST_F(GarageTest, ARewardThatComesAfterTheGarageIsGonePaysNothing) {
+    Start({"ads.sim.rewarded.reward_after_s=1"}, {{"Coins", 120}}, 1, true);
+    Tap("AdConfirmationPopup");
+    Tap("ShowRewardedAd");
+    // The ad stays on the overlay while the player's game moves on to the main menu.
+    ASSERT_TRUE(engine->LoadSceneNow("0_MainMenu"));
+    garage = nullptr;
+    Seconds(1.5);
+    ASSERT_TRUE(services->TapOverlayControl("Close ad"));
+    Seconds(0.5);
+    EXPECT_EQ(Coins(), 120);
+    EXPECT_FALSE(Logged("BikeSelection:RewardGiven:1"));
+}
+
 // Mean brightness (0..1) of a rectangle of a capture; x and y in pixels from the top-left.
 float Brightness(const Texture& shot, int x0, int y0, int x1, int y1) {
     double sum = 0;

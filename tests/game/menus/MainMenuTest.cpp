@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/PrefKeys.h"
 #include "game/ui/Art.h"
@@ -155,6 +156,17 @@ TEST_F(MainMenuTest, PrivacyRatingAndTheCrossButton) {
     Frame();
     EXPECT_EQ(store.GetInt(keys::kRate), 1);
     EXPECT_EQ(Design().back(), "MainMenu:RateUs:1");
+}
+
+TEST_F(MainMenuTest, AButtonDoesNothingOnceItsMenuIsMarkedForDestruction) {
+    Load("0_MainMenu");
+    Frame();
+    ui::Button& settings = *Find("BtnSetting")->GetComponent<ui::Button>();
+    engine.Destroy(*Find("MainMenu"));
+    settings.onClick.Invoke();
+    Frame();
+    settings.onClick.Invoke();
+    EXPECT_FALSE(engine.FindIncludingInactive("Setting")->ActiveSelf());
 }
 
 TEST_F(MainMenuTest, PlayAndGarageShowTheLoadingPanelAndLoadASecondLater) {

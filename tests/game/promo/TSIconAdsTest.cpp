@@ -182,6 +182,18 @@ TEST_F(TSIconAdsTest, AShownPlacementKeepsItsPictureAndClickAcrossDisableAndEnab
     EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", "https://store.example/store/apps/details?id=com.second.app"}));
 }
 
+TEST_F(TSIconAdsTest, AClickOnAPlacementMarkedForDestructionOpensNothing) {
+    fetcher.storeURL = "https://store.example/";
+    fetcher.adsFetched = true;
+    fetcher.fetchedAds = {Record(1, true, true)};
+    Object& icon = Placement(1);
+    ASSERT_GT(ShownAt(*icon.GetComponent<TSIconAds>(), 1.0), 0);
+    auto& button = *icon.GetComponent<ui::Button>();
+    engine.Destroy(icon);
+    button.onClick.Invoke();
+    EXPECT_TRUE(launched.empty());
+}
+
 TEST_F(TSIconAdsTest, DisablingAPlacementBeforeItShowsStopsItsPollingAndAnEnableStartsItAnew) {
     fetcher.adsFetched = true;
     fetcher.fetchedAds = {Record(1, true, true)};
