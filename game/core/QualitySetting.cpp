@@ -15,11 +15,7 @@ int QualitySetting::LevelForMemory(int megabytes) {
     return 5;
 }
 
-Application* QualitySetting::App() const {
-    auto* app = GetEngine().Service<Application>();
-    if (!app) Log::Error("QualitySetting: the engine provides no Application; the quality level stays as it is");
-    return app;
-}
+Application& QualitySetting::App() const { return *GetEngine().Service<Application>(); }
 
 void QualitySetting::ChooseFromMemory(Application& app) {
     _PlayerPrefs::SetQualityOnce(1);
@@ -29,30 +25,27 @@ void QualitySetting::ChooseFromMemory(Application& app) {
 }
 
 void QualitySetting::OnSceneStart() {
-    Application* app = App();
-    if (!app) return;
-    if (_PlayerPrefs::GetQualityOnce() == 0) return ChooseFromMemory(*app);
+    Application& app = App();
+    if (_PlayerPrefs::GetQualityOnce() == 0) return ChooseFromMemory(app);
     const int stored = _PlayerPrefs::GetQuality();
     if (stored >= 0 && stored < static_cast<int>(kQualityPresets.size())) {
-        app->SetQualityLevel(stored);
+        app.SetQualityLevel(stored);
         return;
     }
     // A damaged value would leave the game at whatever level it started with: choose again.
     Log::Error(fmt::format("QualitySetting: the stored \"Quality\" {} is not a quality level (0..{}); choosing again "
                            "from the device's memory",
                            stored, kQualityPresets.size() - 1));
-    ChooseFromMemory(*app);
+    ChooseFromMemory(app);
 }
 
 void QualitySetting::SetQuality(int num) {
-    Application* app = App();
-    if (!app || !app->SetQualityLevel(num)) return;
+    if (!App().SetQualityLevel(num)) return;
     _PlayerPrefs::SetQuality(num);
 }
 
 int QualitySetting::ReturnMemory() const {
-    const Application* app = App();
-    return app ? app->SystemMemoryMB() : 0;
+    return App().SystemMemoryMB();
 }
 
 }  // namespace pm::game

@@ -23,7 +23,7 @@ protected:
     void OnSceneStart() override;
 
 private:
-    Application* App() const;
+    Application& App() const;
     void ChooseFromMemory(Application& app);
 };
 

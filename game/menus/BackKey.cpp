@@ -15,14 +15,14 @@ void PressAsAFingerWould(const ui::UiSystem& ui, const Ref<ui::Button>& control)
 }  // namespace
 
 void BackKey::Update() {
-    const auto* ui = GetEngine().Service<ui::UiSystem>();
-    if (!ui || !ui->GetInput().BackPressed()) return;
+    const ui::UiSystem& ui = *GetEngine().Service<ui::UiSystem>();
+    if (!ui.GetInput().BackPressed()) return;
     for (auto it = popups.rbegin(); it != popups.rend(); ++it)
         if (it->popup && it->popup->ActiveInHierarchy()) {
-            PressAsAFingerWould(*ui, it->close);
+            PressAsAFingerWould(ui, it->close);
             return;
         }
-    PressAsAFingerWould(*ui, back);
+    PressAsAFingerWould(ui, back);
 }
 
 }  // namespace pm::game

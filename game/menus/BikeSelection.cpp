@@ -97,7 +97,7 @@ void BikeSelection::OnApplicationQuit() { Analytics::LogEvent("BikeSelection", "
 
 void BikeSelection::Vibrate() {
     if (!GameManager::Instance().isVibrate) return;
-    if (auto* haptics = GetEngine().Service<haptics::HapticsService>()) haptics->MediumImpact();
+    GetEngine().Service<haptics::HapticsService>()->MediumImpact();
 }
 
 void BikeSelection::ShowBike(int bike) {

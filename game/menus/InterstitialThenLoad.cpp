@@ -29,8 +29,7 @@ Routine LoadAfter(Engine* engine, InterstitialThenLoad steps) {
 
 void StartInterstitialThenLoad(Behaviour& owner, InterstitialThenLoad steps) {
     Engine& engine = owner.GetEngine();
-    const auto* app = engine.Service<Application>();
-    const bool offline = app && app->InternetReachability() == NetworkReachability::None;
+    const bool offline = engine.Service<Application>()->InternetReachability() == NetworkReachability::None;
     if (const Ref<Object>& panel = offline ? steps.loading : steps.loadingAd) panel->SetActive(true);
     owner.StartRoutine(ShowInterstitialAfter(steps.adAfter, steps.scene));
     owner.StartRoutine(LoadAfter(&engine, std::move(steps)));

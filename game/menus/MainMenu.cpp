@@ -45,14 +45,13 @@ void MainMenu::OnSceneStart() {
     gm.isFromMenu = true;
 
     AudioSource* music = FindMusicSource(*this);
-    if (gm.isSound)
-        if (auto* listener = engine.Service<AudioListener>()) listener->SetPaused(false);
+    if (gm.isSound) engine.Service<AudioListener>()->SetPaused(false);
     if (music) {
         music->SetIgnoreListenerPause(true);
         music->Play();
     }
     ApplyStoredSettings();
-    if (auto* app = engine.Service<Application>()) app->SetNeverSleep(true);
+    engine.Service<Application>()->SetNeverSleep(true);
     SetMusicVolume(gm.isMusic);
     Analytics::initialize(0);
     gm.activeScene = 1;
@@ -94,7 +93,7 @@ void MainMenu::SetMusicVolume(bool on) {
 }
 
 void MainMenu::PauseListener(bool paused) {
-    if (auto* listener = GetEngine().Service<AudioListener>()) listener->SetPaused(paused);
+    GetEngine().Service<AudioListener>()->SetPaused(paused);
 }
 
 void MainMenu::Click() {
@@ -102,7 +101,7 @@ void MainMenu::Click() {
 }
 
 void MainMenu::Update() {
-    if (auto* input = GetEngine().Service<Input>(); input && input->KeyHeld(Key::Escape)) BtnExit();
+    if (GetEngine().Service<Input>()->KeyHeld(Key::Escape)) BtnExit();
 }
 
 void MainMenu::OnApplicationQuit() { Analytics::LogEvent("MainMenu", "QuitGame", 1); }
@@ -161,10 +160,7 @@ void MainMenu::BtnDecline() {
 
 void MainMenu::BtnSiteLink() {
     Click();
-    if (auto* app = GetEngine().Service<Application>())
-        app->OpenURL(privacyPolicyUrl);
-    else
-        Log::Error("The privacy notice's page cannot open: the game runs without application facilities");
+    GetEngine().Service<Application>()->OpenURL(privacyPolicyUrl);
 }
 
 void MainMenu::RateUs() {
@@ -185,7 +181,7 @@ void MainMenu::BtnExit() {
 
 void MainMenu::BtnYes() {
     Click();
-    if (auto* app = GetEngine().Service<Application>()) app->Quit();
+    GetEngine().Service<Application>()->Quit();
     GetEngine().Quit();
 }
 
@@ -206,7 +202,7 @@ void MainMenu::HandleVibration() {
         SetSprite(btnVibration, vibration[1]);
         gm.isVibrate = true;
         _PlayerPrefs::SetVibration(kOn);
-        if (auto* haptics = GetEngine().Service<haptics::HapticsService>()) haptics->MediumImpact();
+        GetEngine().Service<haptics::HapticsService>()->MediumImpact();
     }
 }
 

@@ -25,14 +25,13 @@ void RunMenuStartSteps(Behaviour& controller, int sceneCode) {
     Engine& engine = controller.GetEngine();
     GameManager& gm = GameManager::Instance();
     engine.GetTime().SetTimeScale(1);
-    if (gm.isSound)
-        if (auto* listener = engine.Service<AudioListener>()) listener->SetPaused(false);
+    if (gm.isSound) engine.Service<AudioListener>()->SetPaused(false);
     AudioSource* music = FindMusicSource(controller);
     if (music) {
         music->SetIgnoreListenerPause(true);
         music->SetVolume(gm.isMusic ? 1.0f : 0.0f);
     }
-    if (auto* app = engine.Service<Application>()) app->SetNeverSleep(true);
+    engine.Service<Application>()->SetNeverSleep(true);
     gm.activeScene = sceneCode;
 }
 

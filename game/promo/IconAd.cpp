@@ -57,11 +57,7 @@ std::shared_ptr<WebRequest> IconAd::CallIcon(const ClickServices& services) cons
                                id, Quoted(hit_link)));
         return nullptr;
     }
-    if (!services.web) {
-        Log::Error(fmt::format("promo icon {}: the click report is not sent: the engine offers no web requests", id));
-        return nullptr;
-    }
-    return services.web->GetText(hit_link);
+    return services.web.GetText(hit_link);
 }
 
 ui::Sprite IconAd::UiSprite() {

@@ -42,7 +42,7 @@ struct IconAd {
     // What a click needs from the platform.
     struct ClickServices {
         Application& application;
-        WebRequests* web = nullptr;  // null: no click report can be sent
+        WebRequests& web;
         std::string_view storeAddress;  // "https://play.google.com/": the store path is appended
     };
     // Opens the store page of `bundle_id` and sends the click report to `hit_link`; the two are

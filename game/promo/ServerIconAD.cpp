@@ -52,10 +52,6 @@ void ServerIconAD::OnCreated() {
                                fetchURL));
         return;
     }
-    if (!Web()) {
-        Log::Error("promo icons: the engine offers no web requests, so the list is not fetched and the icons stay hidden");
-        return;
-    }
     StartRoutine(GetRequest(fetchURL));
 }
 
@@ -63,16 +59,15 @@ void ServerIconAD::OnDestroyed() {
     if (serverAdInstance == this) serverAdInstance = nullptr;
 }
 
-WebRequests* ServerIconAD::Web() const { return GetEngine().Service<WebRequests>(); }
+WebRequests& ServerIconAD::Web() const { return *GetEngine().Service<WebRequests>(); }
 
 Routine ServerIconAD::GetRequest(std::string uri) {
     for (;;) {
-        WebRequests* web = Web();
-        if (!web) co_return;
-        if (web->CurrentReachability() == Reachability::None) {
+        WebRequests& web = Web();
+        if (web.CurrentReachability() == Reachability::None) {
             Log::Info(fmt::format("promo list: no network; testing again in {} s", waitTime));
         } else {
-            std::shared_ptr<WebRequest> request = web->GetText(uri);
+            std::shared_ptr<WebRequest> request = web.GetText(uri);
             co_await WaitFor(request);
             if (!request->IsNetworkError() && request->ResponseCode() == 200) {
                 IconAdList list = ParseIconAdList(request->Text());
@@ -96,9 +91,8 @@ Routine ServerIconAD::GetRequest(std::string uri) {
 }
 
 Routine ServerIconAD::GetTextureForAds(std::size_t index) {
-    WebRequests* web = Web();
-    if (!web) co_return;
-    std::shared_ptr<WebRequest> request = web->GetPicture(fetchedAds[index].image_link, IconLimits(web->Defaults()));
+    WebRequests& web = Web();
+    std::shared_ptr<WebRequest> request = web.GetPicture(fetchedAds[index].image_link, IconLimits(web.Defaults()));
     co_await WaitFor(request);
     IconAd& ad = fetchedAds[index];
     const Picture* picture = request->GetPicture();
@@ -128,14 +122,9 @@ void ServerIconAD::DisablePopupIconAd() { SetPlacementsActive(2, 2, false); }
 
 void ServerIconAD::ClickIcon(std::size_t index) {
     if (index >= fetchedAds.size()) return;
-    Application* application = GetEngine().Service<Application>();
-    if (!application) {
-        Log::Error(fmt::format("promo icon {}: the click is lost: the engine offers no application facilities",
-                               fetchedAds[index].id));
-        return;
-    }
     std::erase_if(clickReports_, [](const std::shared_ptr<WebRequest>& r) { return r->IsDone(); });
-    if (auto report = fetchedAds[index].CallIcon({*application, Web(), storeURL})) clickReports_.push_back(std::move(report));
+    if (auto report = fetchedAds[index].CallIcon({*GetEngine().Service<Application>(), Web(), storeURL}))
+        clickReports_.push_back(std::move(report));
 }
 
 }  // namespace pm::game

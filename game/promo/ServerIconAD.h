@@ -53,7 +53,7 @@ protected:
 private:
     Routine GetRequest(std::string uri);
     Routine GetTextureForAds(std::size_t index);
-    WebRequests* Web() const;
+    WebRequests& Web() const;
     void SetPlacementsActive(std::size_t from, std::size_t to, bool active);
 
     std::vector<std::shared_ptr<WebRequest>> clickReports_;

@@ -130,12 +130,10 @@ Object& BuildStand(Engine& engine, BikeSelection& garage) {
 }
 
 void BuildCameraAndLights(Engine& engine) {
-    if (auto* render = engine.FindService<RenderSystem>()) {
-        RenderSettings& s = render->Settings();
-        s.ambientLight = {0.46f, 0.45f, 0.5f};
-        s.fog = false;
-        s.skybox = nullptr;
-    }
+    RenderSettings& s = engine.Service<RenderSystem>()->Settings();
+    s.ambientLight = {0.46f, 0.45f, 0.5f};
+    s.fog = false;
+    s.skybox = nullptr;
     Object& cam = engine.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
     // Aimed right of the stand, so the bike stands left of the panel on the right.

@@ -31,8 +31,8 @@ ui::Image& ToggleRow(Object& panel, MainMenu& menu, void (MainMenu::*handler)(),
 void BuildMainMenuScene(Engine& engine) {
     Object& controller = engine.CreateObject("MainMenu");
     MainMenu& menu = controller.AddComponent<MainMenu>();
-    const Settings* settings = engine.Service<Settings>();
-    if (settings) menu.privacyPolicyUrl = settings->GetString(kPrivacyPolicyUrlKey);
+    const Settings& settings = *engine.Service<Settings>();
+    menu.privacyPolicyUrl = settings.GetString(kPrivacyPolicyUrlKey);
 
     SoundSource(controller, "AudioSource", Sound::MenuMusic, true).SetPlayOnAwake(true);
     menu.click = &SoundSource(controller, "Click", Sound::ButtonClick);
@@ -97,7 +97,7 @@ void BuildMainMenuScene(Engine& engine) {
     popupIcon.GetComponent<ui::RectTransform>()->At({660, 0});
     menu.Dailog = &exit.root;
 
-    if (settings) BuildServerIconAD(engine, *settings, {icons[0], icons[1], &popupIcon});
+    BuildServerIconAD(engine, settings, {icons[0], icons[1], &popupIcon});
 
     menu.loading = &MakeLoadingPanelFor(canvas, menu, false);
 }

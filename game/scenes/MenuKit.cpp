@@ -9,7 +9,7 @@ namespace pm::game::menukit {
 AudioSource& SoundSource(Object& parent, const std::string& name, Sound sound, bool loop) {
     Object& o = parent.GetEngine().CreateObject(name, &parent.GetTransform());
     auto& source = o.AddComponent<AudioSource>();
-    if (auto* bank = o.GetEngine().FindService<SoundBank>()) source.SetClip(bank->Clip(sound));
+    source.SetClip(o.GetEngine().Service<SoundBank>()->Clip(sound));
     source.SetLoop(loop);
     return source;
 }

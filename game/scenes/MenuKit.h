@@ -32,8 +32,7 @@ Object& MakeLoadingPanelFor(Object& canvas, Controller& controller, bool announc
     return panel.root;
 }
 
-// An audio source on a new child object, with one of the bank's sounds (none when the game runs
-// without a sound bank).
+// An audio source on a new child object, with one of the bank's sounds.
 AudioSource& SoundSource(Object& parent, const std::string& name, Sound sound, bool loop = false);
 
 }  // namespace pm::game::menukit

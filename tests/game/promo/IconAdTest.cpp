@@ -138,7 +138,7 @@ TEST_F(CallIconTest, OnlyPackageNamesOpenTheStorePageAndEveryClickIsReported) {
         ad.id = 9;
         ad.bundle_id = c.bundle;
         ad.hit_link = Url("/hit");
-        auto report = ad.CallIcon({application, &web, "https://store.example/"});
+        auto report = ad.CallIcon({application, web, "https://store.example/"});
         if (c.opened.empty()) {
             EXPECT_TRUE(launched.empty());
             EXPECT_TRUE(Logged("promo icon 9: the store page is not opened: bundle_id")) << ::testing::PrintToString(log.Errors());
@@ -179,7 +179,7 @@ TEST_F(CallIconTest, TheReportGoesOnlyToWebAddressesAndTheStoreAddressMustBeOne)
         ad.id = 4;
         ad.bundle_id = "com.studio.game";
         ad.hit_link = std::string(c.hitLink).starts_with("/") ? Url(c.hitLink) : c.hitLink;
-        auto report = ad.CallIcon({application, &web, c.storeAddress});
+        auto report = ad.CallIcon({application, web, c.storeAddress});
         EXPECT_EQ(static_cast<bool>(report), c.sent);
         if (report) {
             ASSERT_TRUE(FramesUntil([&] { return report->IsDone(); }));
