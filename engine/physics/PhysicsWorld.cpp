@@ -807,17 +807,7 @@ bool PhysicsWorld::Impl::PassesFilter(const ColliderRecord& part, const QueryFil
 void PhysicsWorld::Impl::SyncFromTransforms() {
     for (BodyRecord* b : writeOrder) {
         btRigidBody& rb = *b->rb;
-        const Pose now = WorldPose(b->body->GetTransform());
-        if (!(now == b->written)) {
-            // Moved by game code since the last step: a teleport.
-            const btTransform com = b->ComFrame(now);
-            rb.setCenterOfMassTransform(com);
-            rb.setInterpolationWorldTransform(com);
-            rb.activate(true);
-            b->written = b->previous = b->current = now;
-            b->good = com;
-            b->sweepFromSet = false;
-        }
+        if (!(WorldPose(b->body->GetTransform()) == b->written)) Teleport(*b);  // its transform moved since the last step
         if (b->hasKinematicTarget) {
             rb.setWorldTransform(b->ComFrame(b->kinematicTarget));  // Bullet works the velocity out from the move
             b->hasKinematicTarget = false;
@@ -839,6 +829,25 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
             world.updateSingleAabb(&o);
         }
     }
+}
+
+void PhysicsWorld::Impl::Teleport(BodyRecord& b) {
+    btRigidBody& rb = *b.rb;
+    const Pose now = WorldPose(b.body->GetTransform());
+    const btTransform com = b.ComFrame(now);
+    rb.setCenterOfMassTransform(com);
+    rb.setInterpolationWorldTransform(com);
+    rb.activate(true);
+    world.updateSingleAabb(&rb);  // queries before the next step find it where it now is
+    b.written = b.previous = b.current = now;
+    b.showing = false;  // put while drawing: what it was put at stays
+    b.good = com;
+    b.sweepFromSet = false;
+    for (auto& c : colliders)
+        if (c->owner == &b && c->inWorld) {
+            c->object->setWorldTransform(rb.getWorldTransform() * c->local);
+            world.updateSingleAabb(c->object.get());
+        }
 }
 
 void PhysicsWorld::Impl::Guard() {

@@ -31,6 +31,9 @@ struct PhysicsWorld::Impl {
     // Builds what joined or changed, takes out what left.
     void Flush();
     void Step(float dt);
+    // The body's object was put somewhere by game code: the body, its riding triggers and the poses
+    // drawing interpolates between all go there at once, with no velocity coming of it.
+    void Teleport(detail::BodyRecord& body);
 
     // A collision object's side of a pair.
     struct Side {

@@ -155,7 +155,8 @@ glm::quat Rigidbody::Rotation() const {
 
 void Rigidbody::SetPosition(glm::vec3 world) {
     if (Refuse("position", world)) return;
-    GetTransform().SetPosition(world);  // the next step takes it as a teleport
+    GetTransform().SetPosition(world);
+    if (record_ && record_->inWorld) record_->world->impl_->Teleport(*record_);
 }
 
 void Rigidbody::SetRotation(glm::quat world) {
@@ -164,6 +165,7 @@ void Rigidbody::SetRotation(glm::quat world) {
         return;
     }
     GetTransform().SetRotation(glm::normalize(world));
+    if (record_ && record_->inWorld) record_->world->impl_->Teleport(*record_);
 }
 
 void Rigidbody::MovePosition(glm::vec3 world) {

@@ -156,9 +156,6 @@ void BikeModel::Reset(Rigidbody& chassis, glm::vec3 position, glm::quat rotation
     tiltTime_ = 0.0f;
     steerTrim_ = 0.0f;
     targetLean_ = 0.0f;
-    // The body reports its new pose only once the physics has stepped: one step without forces
-    // (8 ms at rest) rather than one on the pose it left.
-    resetPending_ = true;
 }
 
 // What one step reads of the chassis and of the ground under it.
@@ -209,7 +206,6 @@ struct BikeModel::Push {
 void BikeModel::Step(Rigidbody& chassis, float dt) {
     PhysicsWorld* world = chassis.World();
     if (!world || chassis.IsKinematic() || !(dt > 0.0f)) return;
-    if (std::exchange(resetPending_, false)) return;
     const BikeInput input = activeControl_ ? input_ : BikeInput{};
     const Frame f = Sense(chassis, *world);
     Demand d;

@@ -132,7 +132,6 @@ private:
     float tiltTime_ = 0.0f;   // s spent tilted past the fall angle
     float steerTrim_ = 0.0f;   // rad the rider holds the bars off the angle the lean asks
     float targetLean_ = 0.0f;  // rad: the lean asked, moving at a rider's pace
-    bool resetPending_ = false;
 
     // Derived from the settings.
     std::array<float, 2> sprungMass_{}, springRate_{}, damperRate_{}, sag_{};

@@ -140,6 +140,36 @@ TEST_F(RigidbodyTest, MovingTheTransformTeleportsTheBody) {
     EXPECT_NEAR(body.Position().y, 50, 0.05f);
 }
 
+TEST_F(RigidbodyTest, SetPositionAndRotationTeleportAtOnceForQueriesAndDrawingToo) {
+    World().SetGravity({0, 0, 0});
+    Object& box = BoxBody("Box", {0, 10, 0});
+    auto& body = *box.GetComponent<Rigidbody>();
+    body.SetCenterOfMass({0, -0.3f, 0});
+    body.SetVelocity({2, 0, 0});
+    FixedSteps(10);
+    const glm::vec3 to{40, 3, -7};
+    const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    body.SetPosition(to);
+    body.SetRotation(turned);
+    // Before any step: the body, its transform and the queries all have the new pose.
+    EXPECT_NEAR(glm::distance(body.Position(), to), 0, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(body.Rotation(), turned)), 1, 1e-6f);
+    EXPECT_NEAR(glm::distance(body.WorldCenterOfMass(), to + glm::vec3(0, -0.3f, 0)), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(box.GetTransform().Position(), to), 0, 1e-5f);
+    RaycastHit hit;
+    ASSERT_TRUE(World().Raycast(to + glm::vec3(0, 5, 0), {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.rigidbody, &body);
+    EXPECT_FALSE(World().Raycast({20, 15, 0}, {0, -1, 0}, 10, hit));  // nothing left where it was
+    // Drawn between two steps it stands where it was put, not halfway from where it came from.
+    World().ShowInterpolatedPoses(0.5f);
+    EXPECT_NEAR(glm::distance(box.GetTransform().Position(), to), 0, 1e-5f);
+    World().RestoreStepPoses();
+    FixedSteps(1);
+    // Its velocity is kept; the teleport adds none.
+    EXPECT_NEAR(glm::distance(body.Position(), to + glm::vec3(2 * kDt, 0, 0)), 0, 1e-4f);
+    EXPECT_NEAR(glm::distance(body.Velocity(), glm::vec3(2, 0, 0)), 0, 1e-4f);
+}
+
 TEST_F(RigidbodyTest, SleepsAtRestAndWakesWhenPushed) {
     Ground();
     auto& body = *BoxBody("Box", {0, 0.5f, 0}).GetComponent<Rigidbody>();
