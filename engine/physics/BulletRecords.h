@@ -49,6 +49,8 @@ struct ShapeData {
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btTriangleInfoMap> edgeInfo;
     std::vector<float> heights;
+    // A convex hull's faces (outward normal, offset): rays hit the hull its points span exactly.
+    std::vector<btVector4> hullPlanes;
 };
 
 struct ColliderRecord {

@@ -87,6 +87,33 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, 
     return true;
 }
 
+// The faces of the hull the points span, as outward planes (normal, offset).
+std::vector<btVector4> HullPlanes(const std::vector<btVector3>& points) {
+    btConvexHullComputer computer;
+    std::vector<btVector4> planes;
+    if (computer.compute(&points[0].x(), sizeof(btVector3), static_cast<int>(points.size()), 0, 0) < 0) return planes;
+    btVector3 centre(0, 0, 0);
+    for (int i = 0; i < computer.vertices.size(); ++i) centre += computer.vertices[i];
+    centre /= static_cast<btScalar>(std::max(1, computer.vertices.size()));
+    for (int f = 0; f < computer.faces.size(); ++f) {
+        // Newell's normal over the face's corners: sound for any convex polygon.
+        const btConvexHullComputer::Edge* first = &computer.edges[computer.faces[f]];
+        const btConvexHullComputer::Edge* edge = first;
+        btVector3 normal(0, 0, 0), corner = computer.vertices[first->getSourceVertex()];
+        do {
+            const btVector3& a = computer.vertices[edge->getSourceVertex()];
+            const btVector3& b = computer.vertices[edge->getTargetVertex()];
+            normal += btVector3((a.y() - b.y()) * (a.z() + b.z()), (a.z() - b.z()) * (a.x() + b.x()), (a.x() - b.x()) * (a.y() + b.y()));
+            edge = edge->getNextEdgeOfFace();
+        } while (edge != first);
+        if (normal.length2() <= SIMD_EPSILON * SIMD_EPSILON) continue;
+        normal.normalize();
+        if (normal.dot(corner - centre) < 0) normal = -normal;
+        planes.emplace_back(normal.x(), normal.y(), normal.z(), normal.dot(corner));
+    }
+    return planes;
+}
+
 btVector3 BasisColumnFor(const btVector3& axis, int column, btMatrix3x3& basis) {
     btVector3 a = axis.fuzzyZero() ? btVector3(1, 0, 0) : axis.normalized();
     btVector3 p, q;
@@ -421,6 +448,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& r) {
         }
         hull->recalcLocalAabb();
         r.data.shape = std::move(hull);
+        r.data.hullPlanes = HullPlanes(scaled);
         break;
     }
     case Collider::Kind::TriangleMesh: {
@@ -1254,72 +1282,241 @@ void PhysicsWorld::Impl::FillHit(RaycastHit& hit, ColliderRecord& part, const bt
 
 namespace {
 
-struct QueryRay : btCollisionWorld::RayResultCallback {
-    const PhysicsWorld::Impl* impl;
-    const QueryFilter* filter;
-    bool all;
-    btVector3 from, to;
+// Where a ray from `from` to `to` (in the shape's frame) enters a convex shape: the fraction along it
+// and the outward normal there, worked out exactly. Bullet's own convex ray test stops within its
+// margin and a tolerance that grows with the shape's size (decimetres off a ground box kilometres
+// wide). A ray that starts inside the shape does not hit it.
+bool EnterBox(const btVector3& half, const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal) {
+    const btVector3 d = to - from;
+    btScalar enter = -BT_LARGE_FLOAT, exit = 1, side = 0;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < SIMD_EPSILON) {
+            if (btFabs(from[i]) > half[i]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[i] - from[i]) / d[i], t1 = (half[i] - from[i]) / d[i], sign = -1;
+        if (t0 > t1) std::swap(t0, t1), sign = 1;
+        if (t0 > enter) enter = t0, axis = i, side = sign;
+        exit = std::min(exit, t1);
+    }
+    if (axis < 0 || enter < 0 || enter > exit) return false;
+    fraction = enter;
+    normal.setZero();
+    normal[axis] = side;
+    return true;
+}
+
+// Where a ray comes into a sphere from outside. Worked from the point of the ray nearest the centre,
+// so that a ray from far away keeps its precision.
+bool EnterSphere(const btVector3& centre, btScalar radius, const btVector3& from, const btVector3& to, btScalar& fraction,
+                 btVector3& normal) {
+    const btVector3 d = to - from, m = from - centre;
+    const btScalar a = d.length2();
+    if (a <= 0 || m.length2() <= radius * radius) return false;  // no ray, or it starts inside
+    const btScalar nearest = -m.dot(d) / a;
+    const btScalar miss = (m + d * nearest).length2();
+    if (nearest <= 0 || miss > radius * radius) return false;
+    const btScalar t = nearest - btSqrt((radius * radius - miss) / a);
+    if (t > 1) return false;
+    fraction = t;
+    normal = (m + d * t).normalized();
+    return true;
+}
+
+bool EnterCapsule(const btCapsuleShape& capsule, const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal) {
+    const int up = capsule.getUpAxis();
+    const btScalar r = capsule.getRadius(), h = capsule.getHalfHeight();
+    // The straight part: the cylinder about the axis, between its ends.
+    const btVector3 d = to - from;
+    const int u = (up + 1) % 3, v = (up + 2) % 3;
+    const btScalar a = d[u] * d[u] + d[v] * d[v];
+    const btScalar nearest = a > 0 ? -(from[u] * d[u] + from[v] * d[v]) / a : 0;
+    const btScalar pu = from[u] + d[u] * nearest, pv = from[v] + d[v] * nearest, miss = pu * pu + pv * pv;
+    bool found = false;
+    if (from[u] * from[u] + from[v] * from[v] > r * r && a > 0 && nearest > 0) {
+        if (miss <= r * r) {
+            const btScalar t = nearest - btSqrt((r * r - miss) / a);
+            const btScalar along = from[up] + d[up] * t;
+            if (t <= 1 && btFabs(along) <= h) {
+                fraction = t;
+                normal.setValue(0, 0, 0);
+                normal[u] = from[u] + d[u] * t;
+                normal[v] = from[v] + d[v] * t;
+                normal.normalize();
+                found = true;
+            }
+        }
+    }
+    if (found) return true;
+    // Or one of the round ends; a ray starting inside the capsule hits neither.
+    btVector3 top(0, 0, 0), bottom(0, 0, 0);
+    top[up] = h, bottom[up] = -h;
+    const btScalar alongFrom = btClamped(from[up], -h, h);
+    btVector3 onAxis(0, 0, 0);
+    onAxis[up] = alongFrom;
+    if ((from - onAxis).length2() <= r * r) return false;
+    btScalar best = 2;
+    for (const btVector3& end : {top, bottom}) {
+        btScalar t;
+        btVector3 n;
+        if (EnterSphere(end, r, from, to, t, n) && t < best) best = t, fraction = t, normal = n, found = true;
+    }
+    return found;
+}
+
+// Hull faces as planes (outward normal, offset: inside where normal·p <= offset).
+bool EnterPlanes(const std::vector<btVector4>& planes, const btVector3& from, const btVector3& to, btScalar& fraction,
+                 btVector3& normal) {
+    const btVector3 d = to - from;
+    btScalar enter = -1, exit = 1;
+    const btVector4* entering = nullptr;
+    for (const btVector4& p : planes) {
+        const btVector3 n(p.x(), p.y(), p.z());
+        const btScalar distance = n.dot(from) - p.w(), rate = n.dot(d);
+        if (btFabs(rate) < SIMD_EPSILON) {
+            if (distance > 0) return false;
+            continue;
+        }
+        const btScalar t = -distance / rate;
+        if (rate < 0) {
+            if (t > enter) enter = t, entering = &p;
+        } else {
+            exit = std::min(exit, t);
+        }
+        if (enter > exit) return false;
+    }
+    if (!entering || enter < 0) return false;
+    fraction = enter;
+    normal.setValue(entering->x(), entering->y(), entering->z());
+    return true;
+}
+
+// The world's broadphase walked along a ray: each collider whose bounds it crosses and that passes
+// the filter is tested exactly (convex shapes here, triangles by Bullet), before any cost is spent
+// on what the filter turns away.
+struct RayCaster : btBroadphaseRayCallback {
     struct Found {
         ColliderRecord* part;
         btScalar fraction;
         btVector3 normal;
         int triangle;
     };
+    const PhysicsWorld::Impl* impl;
+    const QueryFilter* filter;
+    bool all;
+    btVector3 from, to;
     std::vector<Found> found;
-    QueryRay(const PhysicsWorld::Impl* i, const QueryFilter* f, bool a, btVector3 s, btVector3 e)
-        : impl(i), filter(f), all(a), from(s), to(e) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const PhysicsWorld::Impl::Side side = impl->SideOf(o);
-        if (side.trigger && !filter->hitTriggers) return false;
-        return !(filter->ignore && side.body && side.body->body == filter->ignore && !side.collider);
+    btScalar closest = 1;
+
+    RayCaster(const PhysicsWorld::Impl* i, const QueryFilter* f, bool a, const btVector3& s, const btVector3& e)
+        : impl(i), filter(f), all(a), from(s), to(e) {
+        const btVector3 d = (e - s).normalized();
+        for (int k = 0; k < 3; ++k) m_rayDirectionInverse[k] = d[k] == 0 ? BT_LARGE_FLOAT : 1 / d[k];
+        m_signs[0] = m_rayDirectionInverse[0] < 0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0;
+        m_lambda_max = d.dot(e - s);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderRecord* part = impl->PartAt(r.m_collisionObject, index);
-        if (!part || !impl->PassesFilter(*part, *filter)) return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+
+    void Keep(ColliderRecord* part, btScalar fraction, const btVector3& normal, int triangle) {
+        if (fraction > closest) return;
         if (!all) {
             found.clear();
-            m_closestHitFraction = r.m_hitFraction;
+            closest = fraction;
         }
-        m_collisionObject = r.m_collisionObject;
-        found.push_back({part, r.m_hitFraction, normal, index});
-        return m_closestHitFraction;
+        found.push_back({part, fraction, normal, triangle});
+    }
+
+    void TestConvex(ColliderRecord& part, const btTransform& frame) {
+        const btCollisionShape* shape = part.Shape();
+        const btTransform inverse = frame.inverse();
+        const btVector3 a = inverse * from, b = inverse * to;
+        btScalar fraction = 0;
+        btVector3 normal;
+        bool hit = false;
+        switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            hit = EnterBox(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), a, b, fraction, normal);
+            break;
+        case SPHERE_SHAPE_PROXYTYPE:
+            hit = EnterSphere(btVector3(0, 0, 0), static_cast<const btSphereShape*>(shape)->getRadius(), a, b, fraction, normal);
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: hit = EnterCapsule(*static_cast<const btCapsuleShape*>(shape), a, b, fraction, normal); break;
+        default: hit = EnterPlanes(part.data.hullPlanes, a, b, fraction, normal); break;
+        }
+        if (hit) Keep(&part, fraction, frame.getBasis() * normal, -1);
+    }
+
+    void TestTriangles(ColliderRecord& part, btCollisionObject* object) {
+        struct Triangles : btCollisionWorld::RayResultCallback {
+            RayCaster* caster;
+            ColliderRecord* part;
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+                const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                caster->Keep(part, r.m_hitFraction, normal, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+                if (!caster->all) m_closestHitFraction = r.m_hitFraction;
+                return m_closestHitFraction;
+            }
+        } triangles;
+        triangles.caster = this;
+        triangles.part = &part;
+        triangles.m_closestHitFraction = closest;
+        btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
+        a.setOrigin(from);
+        b.setOrigin(to);
+        btCollisionWorld::rayTestSingle(a, b, object, part.Shape(), object->getWorldTransform(), triangles);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const PhysicsWorld::Impl::Side side = impl->SideOf(object);
+        if (side.collider) {
+            ColliderRecord& part = *side.collider;
+            if (!impl->PassesFilter(part, *filter)) return true;
+            if (part.Shape()->isConvex())
+                TestConvex(part, object->getWorldTransform());
+            else
+                TestTriangles(part, object);
+        } else if (side.body && !(filter->ignore && side.body->body == filter->ignore)) {
+            for (ColliderRecord* part : side.body->parts)
+                if (impl->PassesFilter(*part, *filter)) TestConvex(*part, object->getWorldTransform() * part->local);
+        }
+        return true;
     }
 };
 
 }  // namespace
 
+void PhysicsWorld::Impl::CastRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, const QueryFilter& filter,
+                                 bool all, std::vector<RaycastHit>& hits) {
+    Flush();
+    const float reach = std::isinf(maxDistance) ? glm::length(boundsMax - boundsMin) : maxDistance;
+    const btVector3 from = Bt(origin), to = Bt(origin + glm::normalize(direction) * reach);
+    RayCaster ray(this, &filter, all, from, to);
+    broadphase.rayTest(from, to, ray);
+    std::stable_sort(ray.found.begin(), ray.found.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
+    for (const auto& f : ray.found) {
+        RaycastHit& hit = hits.emplace_back();
+        FillHit(hit, *f.part, from.lerp(to, f.fraction), f.normal, f.fraction * reach, f.triangle);
+    }
+}
+
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                  const QueryFilter& filter) {
-    if (!CheckCast("Raycast", origin, direction, maxDistance)) return {};
-    impl_->Flush();
-    const float reach = std::isinf(maxDistance) ? glm::length(impl_->boundsMax - impl_->boundsMin) : maxDistance;
-    const btVector3 from = Bt(origin), to = Bt(origin + glm::normalize(direction) * reach);
-    QueryRay ray(impl_.get(), &filter, true, from, to);
-    impl_->world.rayTest(from, to, ray);
-    std::stable_sort(ray.found.begin(), ray.found.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
     std::vector<RaycastHit> hits;
-    for (const auto& f : ray.found) {
-        RaycastHit hit;
-        impl_->FillHit(hit, *f.part, from.lerp(to, f.fraction), f.normal, f.fraction * reach, f.triangle);
-        hits.push_back(hit);
-    }
+    if (CheckCast("Raycast", origin, direction, maxDistance)) impl_->CastRay(origin, direction, maxDistance, filter, true, hits);
     return hits;
 }
 
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                            const QueryFilter& filter) {
     if (!CheckCast("Raycast", origin, direction, maxDistance)) return false;
-    impl_->Flush();
-    const float reach = std::isinf(maxDistance) ? glm::length(impl_->boundsMax - impl_->boundsMin) : maxDistance;
-    const btVector3 from = Bt(origin), to = Bt(origin + glm::normalize(direction) * reach);
-    QueryRay ray(impl_.get(), &filter, false, from, to);
-    impl_->world.rayTest(from, to, ray);
-    if (ray.found.empty()) return false;
-    const auto& f = ray.found.front();
-    impl_->FillHit(hit, *f.part, from.lerp(to, f.fraction), f.normal, f.fraction * reach, f.triangle);
+    auto& hits = impl_->rayHits;  // kept between casts: a wheel's cast allocates nothing
+    hits.clear();
+    impl_->CastRay(origin, direction, maxDistance, filter, false, hits);
+    if (hits.empty()) return false;
+    hit = hits.front();
     return true;
 }
 

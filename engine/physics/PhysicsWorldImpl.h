@@ -48,6 +48,9 @@ struct PhysicsWorld::Impl {
     // The collider of a collision object at a compound child index (or the standalone one).
     detail::ColliderRecord* PartAt(const btCollisionObject* object, int childIndex) const;
     bool PassesFilter(const detail::ColliderRecord& part, const QueryFilter& filter) const;
+    // Every hit along a ray (or the nearest only), nearest first, added to `hits`.
+    void CastRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, const QueryFilter& filter, bool all,
+                 std::vector<RaycastHit>& hits);
     void FillHit(RaycastHit& hit, detail::ColliderRecord& part, const btVector3& point, const btVector3& normal,
                  float distance, int triangleIndex) const;
 
@@ -94,6 +97,7 @@ struct PhysicsWorld::Impl {
         Collision forA, forB;
     };
     std::vector<Event> events;
+    std::vector<RaycastHit> rayHits;
 
 private:
     void BuildShape(detail::ColliderRecord& record);

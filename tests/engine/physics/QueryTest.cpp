@@ -60,6 +60,7 @@ TEST_F(QueryTest, EveryShapeIsHitWhereItsSurfaceIs) {
         const char* name;
         std::function<void(Object&)> add;
         float top;  // the surface's height under (0, y, 0) for an object at the origin
+        float normalY = 1;
     };
     // A frustum: flat faces keep their place exactly (only sharp corners round off by Bullet's margin).
     const std::vector<glm::vec3> hull{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1},
@@ -80,19 +81,61 @@ TEST_F(QueryTest, EveryShapeIsHitWhereItsSurfaceIs) {
              o.AddComponent<HeightFieldCollider>(5, 5, std::vector<float>{0, 0.5f, 1, 1.5f, 2, 0, 0.5f, 1, 1.5f, 2, 0, 0.5f, 1, 1.5f, 2,
                                                                          0, 0.5f, 1, 1.5f, 2, 0, 0.5f, 1, 1.5f, 2},
                                                  glm::vec2(1, 1));
-         }, 1.0f},
+         }, 1.005f, 0.8944f},  // under x = 0.01, on a slope of 1 in 2
         {"scaled box", [](Object& o) {
              o.GetTransform().SetLocalScale({1, 4, 1});
              o.AddComponent<BoxCollider>().SetCenter({0, 0.25f, 0});
          }, 3.0f},
+        {"turned box", [](Object& o) {
+             o.GetTransform().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
+             o.AddComponent<BoxCollider>(glm::vec3(2, 1, 2));
+         }, 0.5f},
+        {"4 km ground box", [](Object& o) {
+             o.GetTransform().SetPosition({0, -1, 0});
+             o.AddComponent<BoxCollider>(glm::vec3(4000, 2, 4000));
+         }, 0.0f},
+        {"thin 4 km ground box", [](Object& o) {
+             o.GetTransform().SetPosition({300, -0.05f, -200});
+             o.AddComponent<BoxCollider>(glm::vec3(4000, 0.1f, 4000));
+         }, 0.0f},
+        {"500 m sphere", [](Object& o) {
+             o.GetTransform().SetPosition({0, -500, 0});
+             o.AddComponent<SphereCollider>(500.0f);
+         }, 0.0f},
+        {"200 m capsule", [](Object& o) {
+             o.GetTransform().SetPosition({0, -20, 0});
+             o.AddComponent<CapsuleCollider>(20.0f, 200.0f, 0);
+         }, 0.0f},
+        {"2 km mesh", [](Object& o) {
+             o.AddComponent<TriangleMeshCollider>(std::vector<glm::vec3>{{-1000, 0, -1000}, {1000, 0, -1000}, {1000, 0, 1000}, {-1000, 0, 1000}},
+                                                  std::vector<uint32_t>{0, 2, 1, 0, 3, 2});
+         }, 0.0f},
+        {"box on a body", [](Object& o) {
+             o.GetTransform().SetPosition({0, 0.5f, 0});
+             o.AddComponent<BoxCollider>(glm::vec3(3, 1, 1));
+             o.AddComponent<Rigidbody>().SetKinematic(true);
+         }, 1.0f},
+        {"sphere on a body", [](Object& o) {
+             o.AddComponent<SphereCollider>(0.4f).SetCenter({0, 0.2f, 0});
+             o.AddComponent<Rigidbody>().SetKinematic(true);
+         }, 0.6f},
+        {"hull on a body", [&](Object& o) {
+             o.AddComponent<ConvexHullCollider>(hull);
+             o.AddComponent<Rigidbody>().SetKinematic(true);
+         }, 1.5f},
     };
     for (const Case& c : cases) {
         Object& o = engine.CreateObject(c.name);
         c.add(o);
-        RaycastHit hit;
-        ASSERT_TRUE(World().Raycast({0.01f, 20, 0.01f}, {0, -1, 0}, 100, hit)) << c.name;
-        EXPECT_NEAR(hit.point.y, c.top, 0.02f) << c.name;
-        EXPECT_EQ(&hit.collider->GetObject(), &o) << c.name;
+        // From just above and from a kilometre up: the hit lies on the surface either way.
+        for (float from : {20.0f, 1000.0f}) {
+            RaycastHit hit;
+            ASSERT_TRUE(World().Raycast({0.01f, from, 0.01f}, {0, -1, 0}, 2000, hit)) << c.name << " from " << from;
+            EXPECT_NEAR(hit.point.y, c.top, 1e-3f) << c.name << " from " << from;
+            EXPECT_NEAR(hit.distance, from - c.top, 1e-3f * from) << c.name << " from " << from;
+            EXPECT_NEAR(hit.normal.y, c.normalY, 1e-3f) << c.name << " from " << from;
+            EXPECT_EQ(&hit.collider->GetObject(), &o) << c.name;
+        }
         engine.DestroyImmediate(o);
     }
 }
