@@ -90,7 +90,7 @@ struct BodyRecord {
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;  // the shape of a body without solid colliders
     std::vector<ColliderRecord*> parts;
-    float minExtent = 0;  // of its parts' bounds: continuous collision starts past half of it
+    float sweepRadius = 0;  // of the sphere continuous collision sweeps: 0.4 of its bounds' least extent
 
     Pose written;             // the transform's pose as read back after the last write
     Pose previous, current;   // the object's poses after the last two steps: drawing interpolates

@@ -547,12 +547,12 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& r) {
         else
             inertia = btVector3(1, 1, 1) * (mass / 6.0f);  // a 1 m cube's
     }
-    r.minExtent = 0;
+    r.sweepRadius = 0;
     if (!r.parts.empty()) {
         btVector3 lo, hi;
         r.compound->getAabb(btTransform::getIdentity(), lo, hi);
         const btVector3 extent = hi - lo;
-        r.minExtent = std::min({extent.x(), extent.y(), extent.z()});
+        r.sweepRadius = 0.4f * std::min({extent.x(), extent.y(), extent.z()});
     }
 
     if (!r.rb) {
@@ -579,12 +579,6 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& r) {
     rb.setLinearFactor(btVector3(lock & kFreezePositionX ? 0 : 1, lock & kFreezePositionY ? 0 : 1, lock & kFreezePositionZ ? 0 : 1));
     rb.setAngularFactor(btVector3(lock & kFreezeRotationX ? 0 : 1, lock & kFreezeRotationY ? 0 : 1, lock & kFreezeRotationZ ? 0 : 1));
     rb.setSleepingThresholds(body.sleepLinear_, body.sleepAngular_);
-    if (body.ContinuousCollision() && r.minExtent > 0) {
-        rb.setCcdMotionThreshold(r.minExtent * 0.5f);
-        rb.setCcdSweptSphereRadius(r.minExtent * 0.4f);
-    } else {
-        rb.setCcdMotionThreshold(0);
-    }
     world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     // addRigidBody sets the world's gravity on dynamic bodies; ours may not want it.
     rb.setGravity(body.UseGravity() ? Bt(self.gravity_) : btVector3(0, 0, 0));
@@ -776,6 +770,9 @@ void PhysicsWorld::Impl::Flush() {
     writeOrder.clear();
     for (auto& b : bodies)
         if (b->inWorld) writeOrder.push_back(b.get());
+    triggers.clear();
+    for (auto& c : colliders)
+        if (c->inWorld && c->trigger) triggers.push_back(c.get());
     std::stable_sort(writeOrder.begin(), writeOrder.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
 }
 
@@ -945,12 +942,11 @@ void PhysicsWorld::Impl::ClampFastBodies() {
         }
     };
     for (BodyRecord* b : writeOrder) {
-        if (!b->body->ContinuousCollision() || b->body->IsKinematic() || !b->sweepFromSet || b->parts.empty()) continue;
+        if (!MovedPastItsSize(*b)) continue;
         btRigidBody& rb = *b->rb;
         const btTransform to = rb.getWorldTransform();
         const btVector3 motion = to.getOrigin() - b->sweepFrom.getOrigin();
-        if (motion.length() <= rb.getCcdMotionThreshold()) continue;
-        btSphereShape probe(rb.getCcdSweptSphereRadius());
+        btSphereShape probe(b->sweepRadius);
         Sweep sweep(b->sweepFrom.getOrigin(), to.getOrigin());
         sweep.impl = this;
         sweep.me = &rb;
@@ -1061,34 +1057,58 @@ void PhysicsWorld::Impl::CollectContacts() {
     touching = std::move(merged);
 }
 
+bool PhysicsWorld::Impl::MovedPastItsSize(const BodyRecord& b) const {
+    if (!b.body->ContinuousCollision() || b.body->IsKinematic() || !b.sweepFromSet || b.parts.empty()) return false;
+    const btTransform& to = b.rb->getWorldTransform();
+    const btVector3 motion = to.getOrigin() - b.sweepFrom.getOrigin();
+    const btScalar length = motion.length();
+    if (length <= SIMD_EPSILON) return false;
+    // A step shorter than half a part's depth along the way leaves that part overlapping what it
+    // met, and the contacts push it back out on the side it came from: only a longer one can pass
+    // through. A bike riding forward is long that way; falling, it is only as deep as it is tall.
+    const btVector3 along = motion / length;
+    btScalar widest = 0;
+    for (const ColliderRecord* part : b.parts) {
+        if (!part->Shape()->isConvex()) continue;
+        const auto* shape = static_cast<const btConvexShape*>(part->Shape());
+        const btMatrix3x3 basis = to.getBasis() * part->local.getBasis();
+        const btVector3 local = along * basis;  // the motion in the part's frame
+        const btScalar depth = (shape->localGetSupportingVertex(local) - shape->localGetSupportingVertex(-local)).dot(local);
+        widest = std::max(widest, depth);
+    }
+    return length > 0.5f * widest;
+}
+
 void PhysicsWorld::Impl::SweepTriggers() {
+    if (triggers.empty()) return;
     struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
-        const Impl* impl = nullptr;
-        Side mover;
-        std::vector<ColliderRecord*> hits;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o->getUserIndex() != detail::kColliderObject) return false;
-            const Side side = impl->SideOf(o);
-            return side.trigger && impl->ShouldPair(mover, side);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
-            hits.push_back(static_cast<ColliderRecord*>(result.m_hitCollisionObject->getUserPointer()));
-            return m_closestHitFraction;  // keep 1: every trigger along the way
+        bool hit = false;
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult&, bool) override {
+            hit = true;
+            return m_closestHitFraction;
         }
     };
     for (BodyRecord* b : writeOrder) {
-        if (!b->body->ContinuousCollision() || b->body->IsKinematic() || !b->sweepFromSet || b->parts.empty()) continue;
+        if (!MovedPastItsSize(*b)) continue;
         const btTransform& to = b->rb->getWorldTransform();
-        if ((to.getOrigin() - b->sweepFrom.getOrigin()).length() <= b->rb->getCcdMotionThreshold()) continue;
-        for (ColliderRecord* part : b->parts) {
-            if (!part->Shape()->isConvex()) continue;
-            TriggerSweep sweep;
-            sweep.impl = this;
-            sweep.mover = SideOf(b->rb.get());
-            world.convexSweepTest(static_cast<const btConvexShape*>(part->Shape()), b->sweepFrom * part->local,
-                                  to * part->local, sweep);
-            for (ColliderRecord* trigger : sweep.hits) {
+        // The bounds the body swept through, against each trigger's: only those it may have
+        // crossed are swept for.
+        btVector3 lo, hi, toLo, toHi;
+        b->rb->getCollisionShape()->getAabb(b->sweepFrom, lo, hi);
+        b->rb->getCollisionShape()->getAabb(to, toLo, toHi);
+        lo.setMin(toLo);
+        hi.setMax(toHi);
+        const Side mover = SideOf(b->rb.get());
+        for (ColliderRecord* trigger : triggers) {
+            btCollisionObject* object = trigger->object.get();
+            const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+            if (!TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax) || !ShouldPair(mover, SideOf(object))) continue;
+            for (ColliderRecord* part : b->parts) {
+                if (!part->Shape()->isConvex()) continue;
+                TriggerSweep sweep;
+                btCollisionWorld::objectQuerySingle(static_cast<const btConvexShape*>(part->Shape()), b->sweepFrom * part->local,
+                                                    to * part->local, object, trigger->Shape(), object->getWorldTransform(), sweep, 0);
+                if (!sweep.hit) continue;
                 const bool swap = trigger->serial < part->serial;
                 swept.push_back({swap ? trigger : part, swap ? part : trigger, true, {}, glm::vec3(0), glm::vec3(0)});
             }

@@ -69,6 +69,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
     std::vector<std::unique_ptr<detail::JointRecord>> joints;
     std::vector<detail::BodyRecord*> writeOrder;  // parents before children
+    std::vector<detail::ColliderRecord*> triggers;  // in the world, in join order
     std::vector<detail::ShapeData> retired;      // replaced shapes, kept until the bodies holding them are rebuilt
     uint64_t nextSerial = 1;
     bool dirty = false;
@@ -110,6 +111,9 @@ private:
     void Guard();
     void WritePoses();
     void CollectContacts();
+    // Continuous collision: whether the body moved far enough in the last step to have passed
+    // through something thin.
+    bool MovedPastItsSize(const detail::BodyRecord& body) const;
     void SweepTriggers();
     void AddEvent(int kind, const Pair& pair);
 };
