@@ -61,7 +61,8 @@ public:
     // drawing).
     glm::vec3 Position() const;
     glm::quat Rotation() const;
-    // Teleports: no velocity comes of it; the drawn pose jumps too.
+    // Teleports, at once: Position(), queries and the drawn pose have the new pose before the next
+    // step; no velocity comes of it.
     void SetPosition(glm::vec3 world);
     void SetRotation(glm::quat world);
     // Kinematic bodies: reach this pose by the end of the next step, with the velocity that takes.
