@@ -27,6 +27,7 @@
 #include "game/menus/StandTurner.h"
 #include "game/scenes/BikeModels.h"
 #include "game/scenes/MenuKit.h"
+#include "game/scenes/RiderFigure.h"
 
 namespace pm::game {
 namespace {
@@ -124,6 +125,11 @@ Object& BuildStand(Engine& engine, BikeSelection& garage) {
     for (int i = 0; i < kBikeCount; ++i) {
         Object& bike = BuildBikeModel(engine, i + 1, &stand.GetTransform());
         bike.GetTransform().SetLocalPosition({0, 0.18f, 0});
+        // A rider in the bike's colours sits on each bike, hands on the grips, feet on the pegs.
+        const BikeSpec& spec = BikeSpecOf(i + 1);
+        SeatRiderOnBike(engine, bike, i + 1,
+                        {spec.paint, {0.06f, 0.07f, 0.09f, 1}, {0.16f, 0.17f, 0.2f, 1}, spec.accent, {0.1f, 0.1f, 0.11f, 1},
+                         {0.22f, 0.22f, 0.24f, 1}});
         garage.bikes[i] = &bike;
     }
     return stand;

@@ -37,7 +37,7 @@ anim::Skeleton MakeSkeleton() {
     const int neck = s.AddJoint("Neck", chest, {0, 0.2f, 0});
     s.AddJoint("Head", neck, {0, 0.1f, 0});
     for (const auto& [side, x] : kSides) {
-        const int thigh = s.AddJoint(Sided("Thigh", side), hips, {x * 0.1f, 0, 0});
+        const int thigh = s.AddJoint(Sided("Thigh", side), hips, {x * 0.14f, 0, 0});
         const int shin = s.AddJoint(Sided("Shin", side), thigh, {0, -kThigh, 0});
         s.AddJoint(Sided("Foot", side), shin, {0, -kShin, 0});
         const int shoulder = s.AddJoint(Sided("Shoulder", side), chest, {x * 0.06f, 0.15f, 0});
@@ -68,7 +68,7 @@ FigurePose Seated(float crouch, float roll) {
     for (const auto& [side, x] : kSides) {
         // The inner knee comes up in a lean, the outer one drops.
         const float inner = roll * x;
-        p.rotations[Sided("Thigh", side)] = AboutX(-40 - 8 * crouch - 6 * inner) * AboutZ(x * (8 + 4 * std::max(0.0f, -inner)));
+        p.rotations[Sided("Thigh", side)] = AboutX(-40 - 8 * crouch - 6 * inner) * AboutZ(x * (30 + 4 * std::max(0.0f, -inner)));
         p.rotations[Sided("Shin", side)] = AboutX(60 + 10 * crouch);
         p.rotations[Sided("Foot", side)] = AboutX(-20);
         p.rotations[Sided("Shoulder", side)] = glm::quat(1, 0, 0, 0);
@@ -193,13 +193,13 @@ void SetUpRiderAnimator(Animator& animator) {
         animator.AddTransition({kTrickStates[i], kRidingState, {}, true, 1, 0.15f});
     }
 
-    // Knees bend forward and a little out, elbows out and down.
+    // Knees bend forward and out, round the tank; elbows out and down.
     const anim::Skeleton& s = RiderSkeleton();
     for (const auto& [side, x] : kSides) {
         const bool left = x < 0;
         animator.SetIKLimb(left ? IKGoal::LeftFoot : IKGoal::RightFoot,
                            {s.Path(s.Find(Sided("Thigh", side))), s.Path(s.Find(Sided("Shin", side))),
-                            s.Path(s.Find(Sided("Foot", side))), {x * 0.3f, 0, 1}});
+                            s.Path(s.Find(Sided("Foot", side))), {x * 2.0f, 0, 1}});
         animator.SetIKLimb(left ? IKGoal::LeftHand : IKGoal::RightHand,
                            {s.Path(s.Find(Sided("UpperArm", side))), s.Path(s.Find(Sided("Forearm", side))),
                             s.Path(s.Find(Sided("Hand", side))), {x, -0.4f, -0.3f}});
@@ -213,7 +213,7 @@ std::shared_ptr<Mesh> MakeRiderMesh(const RiderColours& c) {
     // Parts in each joint's space (in the bind pose a joint is not turned, so +Y is up, +Z forward).
     const auto on = [&](const std::string& joint) { skin.Add(*b.Finish(), s.Find(joint)); };
 
-    b.Box(At({0, 0, -0.01f}), {0.3f, 0.14f, 0.2f}, c.suit);
+    b.Box(At({0, 0, -0.01f}), {0.36f, 0.14f, 0.2f}, c.suit);
     on("Hips");
     b.Box(At({0, 0.08f, 0}), {0.28f, 0.18f, 0.18f}, c.suit);
     on("Spine");

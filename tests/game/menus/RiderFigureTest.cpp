@@ -9,6 +9,7 @@
 #include "engine/object/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
+#include "game/scenes/BikeModels.h"
 #include "game/scenes/RiderFigure.h"
 
 namespace pm::game {
@@ -124,6 +125,45 @@ TEST_F(RiderFigureTest, LeansTheWayRightSaysAndCrouchesWithSpeed) {
     a.Advance(0.02f);
     EXPECT_GT(Joint("Head").Position().y, crouchedHead + 0.01f) << "part of the way at half the speed";
     EXPECT_LT(Joint("Head").Position().y, uprightHead - 0.01f);
+}
+
+// On each garage bike: hands on the grips, boots on the pegs, and the knees outside the tank.
+TEST(SeatedRider, HoldsTheGripsStandsOnThePegsAndKeepsItsKneesOffTheTank) {
+    for (int number = 1; number <= kBikeCount; ++number) {
+        SCOPED_TRACE(number);
+        StepClock clock;
+        Engine engine{clock};
+        LogCapture log;
+        Object* bike = nullptr;
+        RiderFigure rider;
+        engine.BuildObjects([&] {
+            bike = &BuildBikeModel(engine, number, nullptr);
+            bike->GetTransform().SetPosition({2, 0.2f, -1});
+            bike->GetTransform().SetEulerAngles({0, 130, 0});
+            rider = SeatRiderOnBike(engine, *bike, number, kColours);
+        });
+        rider.animator->Advance(0.02f);
+        const anim::Skeleton& s = RiderSkeleton();
+        const auto at = [&](const char* joint) { return rider.joints[static_cast<size_t>(s.Find(joint))]->Position(); };
+        const Transform& frame = bike->GetTransform();
+        for (const auto& [end, point] : {std::pair{"HandR", "GripR"}, {"HandL", "GripL"}, {"FootR", "PegR"}, {"FootL", "PegL"}}) {
+            const Transform* p = frame.Find(point);
+            ASSERT_NE(p, nullptr) << point;
+            EXPECT_LT(glm::length(at(end) - p->Position()), 2e-3f) << end;
+        }
+        // The tank and its shrouds fill the box of y 0.69..1.05 and z -0.13..0.47 to 0.17 either side
+        // of the middle, at the bike's scale; a thigh is 7 cm thick round its bone.
+        constexpr float kTankHalfWidth = 0.17f, kThighRadius = 0.07f;
+        const float scale = BikeSpecOf(number).scale;
+        for (const auto& [hip, knee] : {std::pair{"ThighL", "ShinL"}, {"ThighR", "ShinR"}}) {
+            for (float t = 0.25f; t <= 1.0f; t += 0.25f) {
+                const glm::vec3 local = frame.InverseTransformPoint(glm::mix(at(hip), at(knee), t)) / scale;
+                const bool besideTank = local.y > 0.69f && local.y < 1.05f && local.z > -0.13f && local.z < 0.47f;
+                if (besideTank) EXPECT_GT(std::abs(local.x) - kThighRadius, kTankHalfWidth) << hip << " in the tank at " << t << " of the thigh";
+            }
+        }
+        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    }
 }
 
 }  // namespace
