@@ -159,7 +159,9 @@ TEST(SeatedRider, HoldsTheGripsStandsOnThePegsAndKeepsItsKneesOffTheTank) {
             for (float t = 0.25f; t <= 1.0f; t += 0.25f) {
                 const glm::vec3 local = frame.InverseTransformPoint(glm::mix(at(hip), at(knee), t)) / scale;
                 const bool besideTank = local.y > 0.69f && local.y < 1.05f && local.z > -0.13f && local.z < 0.47f;
-                if (besideTank) EXPECT_GT(std::abs(local.x) - kThighRadius, kTankHalfWidth) << hip << " in the tank at " << t << " of the thigh";
+                if (besideTank) {
+                    EXPECT_GT(std::abs(local.x) - kThighRadius, kTankHalfWidth) << hip << " in the tank at " << t << " of the thigh";
+                }
             }
         }
         EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
