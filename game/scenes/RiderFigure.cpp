@@ -82,9 +82,9 @@ FigurePose Seated(float crouch, float roll) {
 // Up off the seat on the pegs, knees bent to take the landing.
 FigurePose Standing() {
     FigurePose p = Seated(0, 0);
-    p.hips = kHipsAt + glm::vec3(0, 0.16f, -0.04f);
-    p.rotations["Spine"] = AboutX(28);
-    p.rotations["Chest"] = AboutX(12);
+    p.hips = kHipsAt + glm::vec3(0, 0.06f, 0.04f);
+    p.rotations["Spine"] = AboutX(34);
+    p.rotations["Chest"] = AboutX(26);
     for (const auto& [side, x] : kSides) {
         p.rotations[Sided("Thigh", side)] = AboutX(-28) * AboutZ(x * 10);
         p.rotations[Sided("Shin", side)] = AboutX(48);
@@ -108,8 +108,8 @@ FigurePose TrickPose(Trick trick) {
         }
     }
     if (trick == Trick::BothLegsBack) {
-        p.hips = kHipsAt + glm::vec3(0, 0.3f, 0.05f);
-        p.rotations["Spine"] = AboutX(40);
+        p.hips = kHipsAt + glm::vec3(0, 0.07f, 0.08f);
+        p.rotations["Spine"] = AboutX(42);
     }
     return p;
 }

@@ -127,7 +127,8 @@ TEST_F(RiderFigureTest, LeansTheWayRightSaysAndCrouchesWithSpeed) {
     EXPECT_LT(Joint("Head").Position().y, uprightHead - 0.01f);
 }
 
-// On each garage bike: hands on the grips, boots on the pegs, and the knees outside the tank.
+// On each garage bike, in every pose: hands on the grips, boots on the pegs; riding, the knees
+// outside the tank.
 TEST(SeatedRider, HoldsTheGripsStandsOnThePegsAndKeepsItsKneesOffTheTank) {
     for (int number = 1; number <= kBikeCount; ++number) {
         SCOPED_TRACE(number);
@@ -142,14 +143,19 @@ TEST(SeatedRider, HoldsTheGripsStandsOnThePegsAndKeepsItsKneesOffTheTank) {
             bike->GetTransform().SetEulerAngles({0, 130, 0});
             rider = SeatRiderOnBike(engine, *bike, number, kColours);
         });
-        rider.animator->Advance(0.02f);
         const anim::Skeleton& s = RiderSkeleton();
         const auto at = [&](const char* joint) { return rider.joints[static_cast<size_t>(s.Find(joint))]->Position(); };
         const Transform& frame = bike->GetTransform();
-        for (const auto& [end, point] : {std::pair{"HandR", "GripR"}, {"HandL", "GripL"}, {"FootR", "PegR"}, {"FootL", "PegL"}}) {
-            const Transform* p = frame.Find(point);
-            ASSERT_NE(p, nullptr) << point;
-            EXPECT_LT(glm::length(at(end) - p->Position()), 2e-3f) << end;
+        // In every pose, half way through; riding last, for the knees below.
+        rider.animator->SetBool(kRiderGrounded, false);
+        for (const char* state : {kAirborneState, kTrickStates[0], kTrickStates[1], kTrickStates[2], kRidingState}) {
+            rider.animator->Play(state, 0.5f);
+            rider.animator->Advance(0);
+            for (const auto& [end, point] : {std::pair{"HandR", "GripR"}, {"HandL", "GripL"}, {"FootR", "PegR"}, {"FootL", "PegL"}}) {
+                const Transform* p = frame.Find(point);
+                ASSERT_NE(p, nullptr) << point;
+                EXPECT_LT(glm::length(at(end) - p->Position()), 2e-3f) << end << " in " << state;
+            }
         }
         // The tank and its shrouds fill the box of y 0.69..1.05 and z -0.13..0.47 to 0.17 either side
         // of the middle, at the bike's scale; a thigh is 7 cm thick round its bone.
