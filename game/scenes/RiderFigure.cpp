@@ -1,6 +1,8 @@
 #include "game/scenes/RiderFigure.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -145,7 +147,7 @@ std::shared_ptr<const anim::BlendTree> Lean(float crouch, const char* name) {
 struct RiderMotions {
     anim::Motion riding;
     std::shared_ptr<const AnimationClip> airborne;
-    std::array<std::shared_ptr<const AnimationClip>, 3> tricks;
+    std::array<std::shared_ptr<const AnimationClip>, std::size(kTrickStates)> tricks;  // in kTrickStates' order
 };
 
 const RiderMotions& Motions() {
@@ -158,7 +160,7 @@ const RiderMotions& Motions() {
         m.airborne = Held("Airborne", Standing());
         const FigurePose riding = Seated(0, 0);
         const Trick tricks[] = {Trick::LeftLeg, Trick::BothLegsBack, Trick::RightLeg};
-        for (size_t i = 0; i < 3; ++i) {
+        for (size_t i = 0; i < std::size(kTrickStates); ++i) {
             const FigurePose peak = TrickPose(tricks[i]);
             m.tricks[i] = Clip(kTrickStates[i], false, {{0.0f, riding}, {0.3f, peak}, {0.75f, peak}, {1.05f, riding}});
         }
@@ -186,7 +188,7 @@ void SetUpRiderAnimator(Animator& animator) {
     using Mode = Animator::Condition::Mode;
     animator.AddTransition({kRidingState, kAirborneState, {{kRiderGrounded, Mode::IfNot}}, false, 1, 0.15f});
     animator.AddTransition({kAirborneState, kRidingState, {{kRiderGrounded, Mode::If}}, false, 1, 0.1f});
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < std::size(kTrickStates); ++i) {
         animator.AddState(kTrickStates[i], m.tricks[i]);
         for (const char* from : {kRidingState, kAirborneState})
             animator.AddTransition({from, kTrickStates[i], {{kRiderTrickTriggers[i], Mode::If}}, false, 1, 0.1f});

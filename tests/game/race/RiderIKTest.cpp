@@ -2,6 +2,7 @@
 // the rider figure, with grip points on a bike that moves.
 #include <array>
 #include <string>
+#include <type_traits>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
