@@ -138,11 +138,12 @@ TEST(StoreDamage, ALeftOverLogOfAnotherDatabaseNeverStopsTheGame) {
         child.ReadRest();
         child.Wait();
     }
-    // Kill one that holds an open log so the -wal stays behind.
+    // Kill one that holds an open log so the -wal stays behind. It writes until killed: a child that
+    // ran out of frames first would close the store, and closing checkpoints and removes the log.
     {
-        testing::ChildProcess child({PM_STORE_KILL_CHILD, other.Path().string(), "frames", "30"});
+        testing::ChildProcess child({PM_STORE_KILL_CHILD, other.Path().string(), "run"});
         std::string line;
-        for (int i = 0; i < 30 && child.ReadLine(line); ++i) {
+        for (int i = 0; i < 31 && child.ReadLine(line); ++i) {  // "open", then 30 committed frames
         }
         child.Kill();
         child.Wait();
