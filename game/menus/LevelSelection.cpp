@@ -101,20 +101,17 @@ void LevelSelection::BtnStart() {
                                               Analytics::LogEvent("LevelsSelection",
                                                                   dirt ? "DirtModeLevelsClicked" : "SnowModeLevelsClicked", 1);
                                           },
-                                      .loaded = [this](std::shared_ptr<SceneLoad> load) { bar = std::move(load); }});
+                                      .loaded = KeepLoadIn(bar)});
 }
 
 void LevelSelection::BtnBack() {
     if (isSelected || leaving_) return;
     leaving_ = true;
     PlayEffect(click);
-    if (loading) loading->SetActive(true);
-    StartRoutine(LeaveAfterASecond());
-}
-
-Routine LevelSelection::LeaveAfterASecond() {
-    co_await Wait(1.0);
-    bar = GetEngine().LoadSceneAsync("1_ModeSelection");
+    StartLoadingThenLoad(*this, {.loading = loading,
+                                 .loadAfter = 1.0,
+                                 .scene = [] { return std::string("1_ModeSelection"); },
+                                 .loaded = KeepLoadIn(bar)});
 }
 
 }  // namespace pm::game

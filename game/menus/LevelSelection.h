@@ -53,7 +53,6 @@ private:
     bool Dirt() const;
     std::array<Ref<ui::Image>, kLevelsPerMode>& ModeOutlines();
     int OpenCount() const;
-    Routine LeaveAfterASecond();
     bool leaving_ = false;  // back was taken: a second back must not load a second time
 };
 

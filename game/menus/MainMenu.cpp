@@ -37,6 +37,28 @@ void RegisterMenuSettings(Settings& settings) {
                                          "The privacy notice's web page, opened by its site link (https)."));
 }
 
+// One settings switch: its button, its flag in GameManager, its stored value and what turning it on
+// or off does at once.
+struct MainMenu::Switch {
+    bool MainMenu::*off;
+    Ref<ui::Image> MainMenu::*button;
+    std::array<ui::Sprite, 2> MainMenu::*sprites;
+    bool GameManager::*flag;
+    int (*read)();
+    void (*store)(int);
+    void (MainMenu::*switched)(bool on);
+};
+
+const MainMenu::Switch MainMenu::kVibration{&MainMenu::isVibrate, &MainMenu::btnVibration,      &MainMenu::vibration,
+                                           &GameManager::isVibrate, &_PlayerPrefs::GetVibration, &_PlayerPrefs::SetVibration,
+                                           &MainMenu::VibrationSwitched};
+const MainMenu::Switch MainMenu::kSound{&MainMenu::isSound,       &MainMenu::btnSound,     &MainMenu::sound,
+                                       &GameManager::isSound,    &_PlayerPrefs::GetSound, &_PlayerPrefs::SetSound,
+                                       &MainMenu::SoundSwitched};
+const MainMenu::Switch MainMenu::kMusic{&MainMenu::isMusic,       &MainMenu::btnMusic,     &MainMenu::music,
+                                       &GameManager::isMusic,    &_PlayerPrefs::GetMusic, &_PlayerPrefs::SetMusic,
+                                       &MainMenu::SetMusicVolume};
+
 void MainMenu::OnSceneStart() {
     GameManager& gm = GameManager::Instance();
     Engine& engine = GetEngine();
@@ -64,27 +86,19 @@ Routine MainMenu::ShowCrossButton() {
 }
 
 void MainMenu::ApplyStoredSettings() {
-    if (_PlayerPrefs::GetVibration() == 0) _PlayerPrefs::SetVibration(kOn);
-    if (_PlayerPrefs::GetSound() == 0) _PlayerPrefs::SetSound(kOn);
-    if (_PlayerPrefs::GetMusic() == 0) _PlayerPrefs::SetMusic(kOn);
-    GameManager& gm = GameManager::Instance();
+    for (const Switch* s : {&kVibration, &kSound, &kMusic})
+        if (s->read() == 0) s->store(kOn);
+    ApplyStored(kVibration);
+    if (!ApplyStored(kSound)) PauseListener(true);
+    SetMusicVolume(ApplyStored(kMusic));
+}
 
-    const bool vibrationOn = _PlayerPrefs::GetVibration() == kOn;
-    gm.isVibrate = vibrationOn;
-    SetSprite(btnVibration, vibration[vibrationOn ? 1 : 0]);
-    isVibrate = !vibrationOn;
-
-    const bool soundOn = _PlayerPrefs::GetSound() == kOn;
-    gm.isSound = soundOn;
-    SetSprite(btnSound, sound[soundOn ? 1 : 0]);
-    isSound = !soundOn;
-    if (!soundOn) PauseListener(true);
-
-    const bool musicOn = _PlayerPrefs::GetMusic() == kOn;
-    gm.isMusic = musicOn;
-    SetSprite(btnMusic, music[musicOn ? 1 : 0]);
-    isMusic = !musicOn;
-    SetMusicVolume(musicOn);
+bool MainMenu::ApplyStored(const Switch& s) {
+    const bool on = s.read() == kOn;
+    GameManager::Instance().*s.flag = on;
+    SetSprite(this->*s.button, (this->*s.sprites)[on ? 1 : 0]);
+    this->*s.off = !on;
+    return on;
 }
 
 void MainMenu::SetMusicVolume(bool on) {
@@ -191,51 +205,23 @@ void MainMenu::BtnNo() {
     Show(Dailog, false);
 }
 
-void MainMenu::HandleVibration() {
-    GameManager& gm = GameManager::Instance();
-    isVibrate = !isVibrate;
-    if (isVibrate) {
-        SetSprite(btnVibration, vibration[0]);
-        gm.isVibrate = false;
-        _PlayerPrefs::SetVibration(kOff);
-    } else {
-        SetSprite(btnVibration, vibration[1]);
-        gm.isVibrate = true;
-        _PlayerPrefs::SetVibration(kOn);
-        GetEngine().Service<haptics::HapticsService>()->MediumImpact();
-    }
+void MainMenu::VibrationSwitched(bool on) {
+    if (on) GetEngine().Service<haptics::HapticsService>()->MediumImpact();
 }
 
-void MainMenu::HandleSound() {
-    GameManager& gm = GameManager::Instance();
-    isSound = !isSound;
-    if (isSound) {
-        SetSprite(btnSound, sound[0]);
-        gm.isSound = false;
-        _PlayerPrefs::SetSound(kOff);
-        PauseListener(true);
-    } else {
-        SetSprite(btnSound, sound[1]);
-        gm.isSound = true;
-        _PlayerPrefs::SetSound(kOn);
-        PauseListener(false);
-    }
+void MainMenu::SoundSwitched(bool on) { PauseListener(!on); }
+
+void MainMenu::Flip(const Switch& s) {
+    const bool on = this->*s.off;  // it was off, so it turns on
+    this->*s.off = !on;
+    SetSprite(this->*s.button, (this->*s.sprites)[on ? 1 : 0]);
+    GameManager::Instance().*s.flag = on;
+    s.store(on ? kOn : kOff);
+    (this->*s.switched)(on);
 }
 
-void MainMenu::HandleMusic() {
-    GameManager& gm = GameManager::Instance();
-    isMusic = !isMusic;
-    if (isMusic) {
-        SetSprite(btnMusic, music[0]);
-        gm.isMusic = false;
-        _PlayerPrefs::SetMusic(kOff);
-        SetMusicVolume(false);
-    } else {
-        SetSprite(btnMusic, music[1]);
-        gm.isMusic = true;
-        _PlayerPrefs::SetMusic(kOn);
-        SetMusicVolume(true);
-    }
-}
+void MainMenu::HandleVibration() { Flip(kVibration); }
+void MainMenu::HandleSound() { Flip(kSound); }
+void MainMenu::HandleMusic() { Flip(kMusic); }
 
 }  // namespace pm::game

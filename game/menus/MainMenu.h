@@ -69,7 +69,13 @@ protected:
     void OnApplicationQuit() override;
 
 private:
+    struct Switch;
+    static const Switch kVibration, kSound, kMusic;
     void ApplyStoredSettings();
+    bool ApplyStored(const Switch& s);  // true when the stored value says on
+    void Flip(const Switch& s);
+    void VibrationSwitched(bool on);
+    void SoundSwitched(bool on);
     void Click();
     void SetMusicVolume(bool on);
     void PauseListener(bool paused);

@@ -49,20 +49,18 @@ Routine ModeSelection::ChooseThenLoad() {
                                               Analytics::LogEvent("ModeSelection",
                                                                   levelNum == 1 ? "DirtModeSelected" : "SnowModeSelected", 1);
                                           },
-                                      .loaded = [this](std::shared_ptr<SceneLoad> load) { bar = std::move(load); }});
+                                      .loaded = KeepLoadIn(bar)});
 }
 
 void ModeSelection::BtnBack() {
     if (isSelected || leaving_) return;
     leaving_ = true;
     PlayEffect(click);
-    if (loading) loading->SetActive(true);
-    StartRoutine(LeaveAfterASecond());
-}
-
-Routine ModeSelection::LeaveAfterASecond() {
-    co_await Wait(1.0);
-    bar = GetEngine().LoadSceneAsync(GameManager::Instance().isFromMenu ? "0_MainMenu" : "3_GarageSelection");
+    StartLoadingThenLoad(*this, {.loading = loading,
+                                 .loadAfter = 1.0,
+                                 .scene = [] { return std::string(GameManager::Instance().isFromMenu ? "0_MainMenu"
+                                                                                                     : "3_GarageSelection"); },
+                                 .loaded = KeepLoadIn(bar)});
 }
 
 }  // namespace pm::game

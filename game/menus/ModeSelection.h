@@ -39,7 +39,6 @@ protected:
 
 private:
     Routine ChooseThenLoad();
-    Routine LeaveAfterASecond();
     bool leaving_ = false;  // back was taken: a second back must not load a second time
 };
 
