@@ -6,6 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "game/ads/MobAdsNetwork.h"
+#include "game/core/EffectSound.h"
 
 namespace pm::game {
 namespace {
@@ -42,6 +43,7 @@ void StartInterstitialThenLoad(Behaviour& owner, InterstitialThenLoad steps) {
 }
 
 void StartLoadingThenLoad(Behaviour& owner, LoadingThenLoad steps) {
+    PlayEffect(steps.click);
     if (steps.loading) steps.loading->SetActive(true);
     owner.StartRoutine(LoadAfter(&owner.GetEngine(), steps.loadAfter, {}, std::move(steps.scene), std::move(steps.loaded)));
 }

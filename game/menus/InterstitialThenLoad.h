@@ -7,6 +7,7 @@
 #include "engine/object/Scene.h"
 
 namespace pm {
+class AudioSource;
 class Behaviour;
 class Object;
 }  // namespace pm
@@ -36,16 +37,17 @@ struct InterstitialThenLoad {
 // use it.
 void StartInterstitialThenLoad(Behaviour& owner, InterstitialThenLoad steps);
 
-// How a menu goes back: no ad, only the loading panel while it waits (game time).
+// How a menu goes back: no ad, only a click and the loading panel while it waits (game time).
 struct LoadingThenLoad {
-    Ref<Object> loading;   // shown at once
+    Ref<AudioSource> click;  // played at once, when sound is on
+    Ref<Object> loading;     // shown at once
     double loadAfter = 0;  // seconds until the load
     // Asked when the wait is over: the way back may depend on where the player came from.
     std::function<std::string()> scene;
     SceneLoaded loaded;  // the load's handle, for the scene's `bar`
 };
 
-// Shows the loading panel and starts, on `owner`, the routine that waits and loads the scene.
+// Plays the click, shows the loading panel and starts, on `owner`, the routine that waits and loads the scene.
 void StartLoadingThenLoad(Behaviour& owner, LoadingThenLoad steps);
 
 }  // namespace pm::game

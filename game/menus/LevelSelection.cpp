@@ -107,8 +107,8 @@ void LevelSelection::BtnStart() {
 void LevelSelection::BtnBack() {
     if (isSelected || leaving_) return;
     leaving_ = true;
-    PlayEffect(click);
-    StartLoadingThenLoad(*this, {.loading = loading,
+    StartLoadingThenLoad(*this, {.click = click,
+                                 .loading = loading,
                                  .loadAfter = 1.0,
                                  .scene = [] { return std::string("1_ModeSelection"); },
                                  .loaded = KeepLoadIn(bar)});

@@ -55,8 +55,8 @@ Routine ModeSelection::ChooseThenLoad() {
 void ModeSelection::BtnBack() {
     if (isSelected || leaving_) return;
     leaving_ = true;
-    PlayEffect(click);
-    StartLoadingThenLoad(*this, {.loading = loading,
+    StartLoadingThenLoad(*this, {.click = click,
+                                 .loading = loading,
                                  .loadAfter = 1.0,
                                  .scene = [] { return std::string(GameManager::Instance().isFromMenu ? "0_MainMenu"
                                                                                                      : "3_GarageSelection"); },
