@@ -49,15 +49,27 @@ struct MainMenu::Switch {
     void (MainMenu::*switched)(bool on);
 };
 
-const MainMenu::Switch MainMenu::kVibration{&MainMenu::isVibrate, &MainMenu::btnVibration,      &MainMenu::vibration,
-                                           &GameManager::isVibrate, &_PlayerPrefs::GetVibration, &_PlayerPrefs::SetVibration,
-                                           &MainMenu::VibrationSwitched};
-const MainMenu::Switch MainMenu::kSound{&MainMenu::isSound,       &MainMenu::btnSound,     &MainMenu::sound,
-                                       &GameManager::isSound,    &_PlayerPrefs::GetSound, &_PlayerPrefs::SetSound,
-                                       &MainMenu::SoundSwitched};
-const MainMenu::Switch MainMenu::kMusic{&MainMenu::isMusic,       &MainMenu::btnMusic,     &MainMenu::music,
-                                       &GameManager::isMusic,    &_PlayerPrefs::GetMusic, &_PlayerPrefs::SetMusic,
-                                       &MainMenu::SetMusicVolume};
+const MainMenu::Switch MainMenu::kVibration{.off = &MainMenu::isVibrate,
+                                            .button = &MainMenu::btnVibration,
+                                            .sprites = &MainMenu::vibration,
+                                            .flag = &GameManager::isVibrate,
+                                            .read = &_PlayerPrefs::GetVibration,
+                                            .store = &_PlayerPrefs::SetVibration,
+                                            .switched = &MainMenu::VibrationSwitched};
+const MainMenu::Switch MainMenu::kSound{.off = &MainMenu::isSound,
+                                        .button = &MainMenu::btnSound,
+                                        .sprites = &MainMenu::sound,
+                                        .flag = &GameManager::isSound,
+                                        .read = &_PlayerPrefs::GetSound,
+                                        .store = &_PlayerPrefs::SetSound,
+                                        .switched = &MainMenu::SoundSwitched};
+const MainMenu::Switch MainMenu::kMusic{.off = &MainMenu::isMusic,
+                                        .button = &MainMenu::btnMusic,
+                                        .sprites = &MainMenu::music,
+                                        .flag = &GameManager::isMusic,
+                                        .read = &_PlayerPrefs::GetMusic,
+                                        .store = &_PlayerPrefs::SetMusic,
+                                        .switched = &MainMenu::SetMusicVolume};
 
 void MainMenu::OnSceneStart() {
     GameManager& gm = GameManager::Instance();
