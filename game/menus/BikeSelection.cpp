@@ -262,15 +262,14 @@ void BikeSelection::BtnStart() {
 void BikeSelection::BtnBack() {
     if (leaving_) return;
     leaving_ = true;
-    PlayEffect(click);
-    SetActive(loading, true);
-    StartRoutine(LoadMainMenuAfterAWhile());
-}
-
-Routine BikeSelection::LoadMainMenuAfterAWhile() {
-    co_await Wait(2.0);
-    bar = GetEngine().LoadSceneAsync("0_MainMenu");
-    isOk = true;
+    StartLoadingThenLoad(*this, {.click = click,
+                                 .loading = loading,
+                                 .loadAfter = 2.0,
+                                 .scene = [] { return std::string("0_MainMenu"); },
+                                 .loaded = [this](std::shared_ptr<SceneLoad> load) {
+                                     bar = std::move(load);
+                                     isOk = true;
+                                 }});
 }
 
 void BikeSelection::ResetBikePosition() {}

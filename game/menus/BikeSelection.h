@@ -89,7 +89,6 @@ private:
 
     Routine RewardRoutine();
     Routine SparkRoutine();
-    Routine LoadMainMenuAfterAWhile();
 
     // A start or back press already under way: a second press must not start a second load.
     bool leaving_ = false;
