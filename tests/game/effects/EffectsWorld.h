@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -50,6 +51,23 @@ struct EffectsWorld : ::testing::Test {
         while (engine.GetTime().GameMicros() < SecondsToMicros(seconds)) Frames(1);
     }
     double Now() const { return engine.GetTime().GameTime(); }
+    // Game time runs at `scale` from the next frame on; that frame is run.
+    void SetTimeScale(float scale) {
+        engine.GetTime().SetTimeScale(scale);
+        Frames(1);
+    }
+    int64_t NowMicros() const { return engine.GetTime().GameMicros(); }
+    // Runs frames until `seconds` of game time after `startMicros`, and checks that `happened` held
+    // first in the first frame at or after that time, and in no frame before.
+    ::testing::AssertionResult HappensAt(const std::function<bool()>& happened, int64_t startMicros, double seconds) {
+        const int64_t due = startMicros + SecondsToMicros(seconds);
+        while (NowMicros() < due) {
+            if (happened()) return ::testing::AssertionFailure() << "it happened already at " << Now() << " s";
+            Frames(1);
+        }
+        if (!happened()) return ::testing::AssertionFailure() << "it had not happened at " << Now() << " s";
+        return ::testing::AssertionSuccess();
+    }
 
     // Objects made in `build` get their created and enabled hooks when it returns, as in a scene.
     void Build(const std::function<void()>& build) { engine.BuildObjects(build); }

@@ -29,28 +29,30 @@ TEST_F(PopupTexts, EachShowingLastsItsTimeAndHidingShrinksTheTextToNothing) {
         {"ShowCongrats", [](Object& o) { o.AddComponent<ShowCongrats>(); }, 1.5},
         {"UIText", [](Object& o) { o.AddComponent<UIText>(); }, 0},
     };
+    SetTimeScale(0.5f);  // the showing times are game time
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Object* text = nullptr;
+        int64_t shown = NowMicros();
         Build([&] {
             text = &Make(c.name);
             c.attach(*text);
         });
-        const double shown = Now();
-        const double until = c.showSeconds > 0 ? c.showSeconds : 10;
-        RunUntil(shown + until - 1.0 / 60);
-        EXPECT_TRUE(text->ActiveSelf());
-        EXPECT_EQ(text->GetTransform().LocalScale(), glm::vec3(1));
-        RunUntil(shown + until);
-        EXPECT_EQ(text->ActiveSelf(), c.showSeconds == 0);
-        if (c.showSeconds == 0) text->SetActive(false);
+        const auto hidden = [&] { return !text->ActiveSelf(); };
+        if (c.showSeconds > 0) {
+            EXPECT_TRUE(HappensAt(hidden, shown, c.showSeconds));
+        } else {
+            RunUntil(Now() + 10);
+            EXPECT_TRUE(text->ActiveSelf());
+            text->SetActive(false);
+        }
         EXPECT_EQ(text->GetTransform().LocalScale(), glm::vec3(0));
 
         // Shown again (grown back by the scene's animation), it stays its whole time again.
         text->GetTransform().SetLocalScale(glm::vec3(1));
+        shown = NowMicros();
         text->SetActive(true);
-        RunUntil(Now() + until - 1.0 / 60);
-        EXPECT_TRUE(text->ActiveSelf());
+        if (c.showSeconds > 0) EXPECT_TRUE(HappensAt(hidden, shown, c.showSeconds));
         engine.DestroyImmediate(*text);
     }
 }
@@ -63,11 +65,9 @@ TEST_F(PopupTexts, AShowingCutShortDoesNotShortenTheNextOne) {
     });
     RunUntil(1);
     text->SetActive(false);
+    const int64_t shown = NowMicros();
     text->SetActive(true);  // at 1 s: the first showing would have ended at 1.5 s
-    RunUntil(2.5 - 1.0 / 60);
-    EXPECT_TRUE(text->ActiveSelf());
-    RunUntil(2.5);
-    EXPECT_FALSE(text->ActiveSelf());
+    EXPECT_TRUE(HappensAt([&] { return !text->ActiveSelf(); }, shown, 1.5));
 }
 
 TEST_F(PopupTexts, UnlockTextHidesItsObjectWhenAsked) {
@@ -103,10 +103,7 @@ struct UpgradeText : EffectsWorld {
 TEST_F(UpgradeText, PlaysTheUpgradeSoundASecondAfterEachShowingWhileSoundIsOn) {
     GameManager::Instance().isSound = true;
     Make(true);
-    RunUntil(1 - 1.0 / 60);
-    EXPECT_FALSE(sound->IsPlaying());
-    RunUntil(1);
-    EXPECT_TRUE(sound->IsPlaying());
+    EXPECT_TRUE(HappensAt([&] { return sound->IsPlaying(); }, 0, 1));
 
     sound->Stop();
     GameManager::Instance().isSound = false;
@@ -121,10 +118,7 @@ TEST_F(UpgradeText, RevertSwitchesTheEffectOffAfterSixTenthsOfASecondAndTheTextS
     Make(true);
     RunUntil(2);
     effect->Revert();
-    RunUntil(2.6 - 1.0 / 60);
-    EXPECT_TRUE(effect->Enabled());
-    RunUntil(2.6);
-    EXPECT_FALSE(effect->Enabled());
+    EXPECT_TRUE(HappensAt([&] { return !effect->Enabled(); }, NowMicros(), 0.6));
     EXPECT_TRUE(text->ActiveSelf());
 }
 

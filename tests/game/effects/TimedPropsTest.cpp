@@ -26,13 +26,12 @@ namespace {
 using TimedProps = EffectsWorld;
 
 TEST_F(TimedProps, DestroyObjectWithItsDefaultTimeRemovesItsObjectTwoSecondsAfterCreation) {
+    SetTimeScale(0.5f);  // two seconds of game time
+    const int64_t start = NowMicros();
     Ref<Object> crate;
     Build([&] { crate = &Make("Crate").AddComponent<DestroyObject>().GetObject(); });
     EXPECT_FLOAT_EQ(crate->GetComponent<DestroyObject>()->time, 2);
-    RunUntil(2 - 1.0 / 60);
-    EXPECT_TRUE(crate);
-    RunUntil(2);
-    EXPECT_FALSE(crate);
+    EXPECT_TRUE(HappensAt([&] { return !crate; }, start, 2));
     EXPECT_EQ(engine.FindIncludingInactive("Crate"), nullptr);
 }
 
@@ -72,16 +71,18 @@ TEST_F(TimedProps, EachActsOnceItsTimeHasPassed) {
              return std::function<bool()>([&hint] { return !hint.ActiveSelf(); });
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::function<bool()> happened;
-        Build([&] { happened = c.make(*this); });
-        const double start = Now();
-        RunUntil(start + c.seconds - 1.0 / 60);
-        EXPECT_FALSE(happened());
-        RunUntil(start + c.seconds);
-        EXPECT_TRUE(happened());
-        RunUntil(start + c.seconds + 1);
+    // At half speed too: a wait on real time would end early.
+    for (float scale : {1.0f, 0.5f}) {
+        SetTimeScale(scale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(scale);
+            std::function<bool()> happened;
+            const int64_t start = NowMicros();
+            Build([&] { happened = c.make(*this); });
+            EXPECT_TRUE(HappensAt(happened, start, c.seconds));
+            RunUntil(Now() + 1);
+        }
     }
     EXPECT_TRUE(log.Errors().empty());
 }

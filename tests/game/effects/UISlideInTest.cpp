@@ -57,19 +57,25 @@ TEST_F(SlideIn, EachEdgeStartsOneScreenAwayAlongItsAxis) {
     }
 }
 
-TEST_F(SlideIn, SmoothZeroStaysAwayAndOneOrMoreArrivesInTheFirstFrame) {
+TEST_F(SlideIn, SmoothZeroStaysAwayOneOrMoreArrivesInTheFirstFrameAndBetweenItEasesBySmoothstep) {
     struct Case {
         float smooth;
         float yAfterOneFrame;
         float yAfterTenFrames;
     };
-    const Case cases[] = {{0.0f, -1080, -1080}, {-0.5f, -1080, -1080}, {1.0f, 0, 0}, {2.5f, 0, 0}};
+    // 0.25 closes h = 3 t^2 - 2 t^3 = 0.15625 of the way each frame.
+    const float quarter = 1 - 0.15625f;
+    const Case cases[] = {{0.0f, -1080, -1080},
+                          {-0.5f, -1080, -1080},
+                          {0.25f, -1080 * quarter, -1080 * std::pow(quarter, 10.0f)},
+                          {1.0f, 0, 0},
+                          {2.5f, 0, 0}};
     for (const Case& c : cases) {
         Slide s = MakeSlide(*this, SlideType::FromBottom, c.smooth);
         Frames(1);
-        EXPECT_FLOAT_EQ(s.rect->anchoredPosition.y, c.yAfterOneFrame) << c.smooth;
+        EXPECT_NEAR(s.rect->anchoredPosition.y, c.yAfterOneFrame, 0.01) << c.smooth;
         Frames(9);
-        EXPECT_FLOAT_EQ(s.rect->anchoredPosition.y, c.yAfterTenFrames) << c.smooth;
+        EXPECT_NEAR(s.rect->anchoredPosition.y, c.yAfterTenFrames, 0.01) << c.smooth;
         engine.DestroyImmediate(s.object->GetTransform().Parent()->GetObject());
     }
 }
