@@ -1,5 +1,6 @@
 #include "game/scenes/GarageScene.h"
 
+#include <cmath>
 #include <string>
 
 #include <fmt/format.h>
@@ -16,11 +17,17 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
 #include "game/core/SoundBank.h"
+#include "game/effects/BillboardBar.h"
+#include "game/effects/ButtonEffect.h"
+#include "game/effects/LeftArrowEffect.h"
+#include "game/effects/LoopRotate.h"
+#include "game/effects/ScaleBtnEffect.h"
 #include "game/menus/BackKey.h"
 #include "game/menus/BikeSelection.h"
 #include "game/menus/MenuStart.h"
@@ -135,7 +142,7 @@ Object& BuildStand(Engine& engine, BikeSelection& garage) {
     return stand;
 }
 
-void BuildCameraAndLights(Engine& engine) {
+Camera& BuildCameraAndLights(Engine& engine) {
     RenderSettings& s = engine.Service<RenderSystem>()->Settings();
     s.ambientLight = {0.46f, 0.45f, 0.5f};
     s.fog = false;
@@ -154,6 +161,34 @@ void BuildCameraAndLights(Engine& engine) {
     Object& sun = engine.CreateObject("Ceiling light");
     sun.GetTransform().SetEulerAngles({55.0f, 25.0f, 0.0f});
     sun.AddComponent<DirectionalLight>().intensity = 0.9f;
+    return camera;
+}
+
+// The point of the stand's plane (z = 0) that the camera shows at `at` (canvas units from the centre
+// of the canvas, 1080 high on every screen, as the camera's view is).
+vec3 OnStandPlane(const Camera& camera, vec2 at) {
+    const Transform& eye = camera.GetTransform();
+    const float perUnit = std::tan(glm::radians(camera.fieldOfView) / 2) / (ui::Canvas::kReferenceResolution.y / 2);
+    const vec3 ray = eye.TransformDirection({at.x * perUnit, at.y * perUnit, 1});
+    return eye.Position() + ray * (-eye.Position().z / ray.z);
+}
+
+// A gold chevron in the workshop beside one of the bike buttons, bobbing sideways: a world-space
+// canvas on the stand's plane that faces the camera.
+void BobbingArrow(Engine& engine, const Camera& camera, const std::string& name, vec2 at, bool pointsRight) {
+    constexpr float kSize = 0.22f;  // metres
+    Object& arrow = engine.CreateObject(name);
+    arrow.GetTransform().SetPosition(OnStandPlane(camera, at));
+    arrow.GetTransform().SetRotation(camera.GetTransform().Rotation());
+    auto& canvas = arrow.AddComponent<ui::Canvas>();
+    canvas.mode = ui::CanvasMode::WorldSpace;
+    canvas.sortOrder = -1;  // under the garage's panels and pop-ups
+    arrow.AddComponent<ui::RectTransform>().Size({kSize, kSize});
+    ui::Image& icon = mk::Picture(arrow, "Icon", mk::IconSprite(mk::Icon::Back), {0, 0}, {kSize, kSize}, kGold);
+    icon.raycastTarget = false;
+    if (pointsRight) icon.GetObject().GetTransform().SetLocalEulerAngles({0, 0, 180});
+    arrow.AddComponent<BillboardBar>();
+    arrow.AddComponent<LeftArrowEffect>();
 }
 
 // A grinder's sparks at the foot of the stand; BikeSelection swells and calms their rate.
@@ -190,6 +225,13 @@ void BuildTopBar(Object& canvas, BikeSelection& garage, BackKey& backKey) {
 
     Object& coins = mk::Group(canvas, "CoinsDisplay");
     mk::Panel(coins, "CoinsPanel", {700, 462}, {380, 110});
+    // A gold star turning slowly behind the coin.
+    ui::Image& shine = mk::Picture(coins, "CoinShine", mk::IconSprite(mk::Icon::Star), {565, 462}, {112, 112},
+                                   {1.0f, 0.86f, 0.35f, 0.9f});
+    shine.raycastTarget = false;
+    auto& turn = shine.GetObject().AddComponent<LoopRotate>();
+    turn.movement = 2;
+    turn.speed = 40;
     Coin(coins, {565, 462}, 74);
     ui::Text& coinsText = mk::Label(coins, "CoinsText", "0", {735, 464}, {260, 90}, 60, mk::colour::kText,
                                     ui::TextAnchor::MiddleLeft);
@@ -257,6 +299,7 @@ void BuildLocks(Object& canvas, BikeSelection& garage) {
                                              {570, -262}, {420, 100}, mk::colour::kSecondary);
             Coin(buy.GetObject(), {150, 0}, 56);
             mk::Bind(buy, garage, &BikeSelection::UnlockBike, bike);
+            buy.GetObject().AddComponent<ButtonEffect>();
         }
         lock.SetActive(false);
         garage.bikesLock[i] = &lock;
@@ -272,8 +315,10 @@ void BuildControls(Object& canvas, BikeSelection& garage) {
     garage.leftBike = &left;
     garage.rightBike = &right;
 
-    mk::Bind(mk::TextButton(canvas, "BtnStart", "START", {570, -420}, {520, 124}, mk::colour::kAccent, mk::Icon::Play),
-             garage, &BikeSelection::BtnStart);
+    ui::Button& start = mk::TextButton(canvas, "BtnStart", "START", {570, -420}, {520, 124}, mk::colour::kAccent,
+                                       mk::Icon::Play);
+    mk::Bind(start, garage, &BikeSelection::BtnStart);
+    start.GetObject().AddComponent<ScaleBtnEffect>();
 }
 
 void BuildPopups(Object& canvas, BikeSelection& garage, BackKey& backKey) {
@@ -284,6 +329,7 @@ void BuildPopups(Object& canvas, BikeSelection& garage, BackKey& backKey) {
     };
 
     mk::Dialog success = mk::MakeDialog(canvas, "SuccessPopup", "BIKE UNLOCKED!", size);
+    menukit::SlidesIn(success.panel, SlideType::FromTop);
     mk::Picture(success.panel, "Badge", mk::IconSprite(mk::Icon::Check), {0, 95}, {110, 110}, mk::colour::kOn);
     ui::Text& successText = mk::Label(success.panel, "Message", "It is yours. Press START and ride it.", {0, -40},
                                       {820, 120}, 42, mk::colour::kText);
@@ -293,12 +339,14 @@ void BuildPopups(Object& canvas, BikeSelection& garage, BackKey& backKey) {
     garage.successPopup = &success.root;
 
     mk::Dialog poor = mk::MakeDialog(canvas, "NotEnoughCoinsPopup", "NOT ENOUGH COINS", size);
+    menukit::SlidesIn(poor.panel, SlideType::FromTop);
     body(poor.panel, "Win races to earn coins, or watch a short video for 200 free coins.");
     ui::Button& poorOk = mk::TextButton(poor.panel, "BtnOk", "OK", {0, -180}, {360, 110}, mk::colour::kAccent);
     mk::Bind(poorOk, garage, &BikeSelection::BtnOk);
     garage.notEnoughCoinsPopup = &poor.root;
 
     mk::Dialog confirm = mk::MakeDialog(canvas, "ConfirmationPopup", "FREE COINS", size);
+    menukit::SlidesIn(confirm.panel, SlideType::FromTop);
     body(confirm.panel, "Watch a short video and get 200 coins?");
     mk::Bind(mk::TextButton(confirm.panel, "ShowRewardedAd", "WATCH", {-210, -180}, {360, 110}, mk::colour::kOn, mk::Icon::Play),
              garage, &BikeSelection::ShowRewardedAd);
@@ -307,6 +355,7 @@ void BuildPopups(Object& canvas, BikeSelection& garage, BackKey& backKey) {
     garage.confirmationPopup = &confirm.root;
 
     mk::Dialog offline = mk::MakeDialog(canvas, "NoInternetConnection", "NO CONNECTION", size);
+    menukit::SlidesIn(offline.panel, SlideType::FromTop);
     body(offline.panel, "The video could not be played. Check your connection and try again.");
     ui::Button& offlineOk = mk::TextButton(offline.panel, "BtnNoAdOk", "OK", {0, -180}, {360, 110}, mk::colour::kAccent);
     mk::Bind(offlineOk, garage, &BikeSelection::BtnNoAdOk);
@@ -325,7 +374,7 @@ void BuildGarageScene(Engine& engine) {
     BikeSelection& garage = controller.AddComponent<BikeSelection>();
     BackKey& backKey = controller.AddComponent<BackKey>();
 
-    BuildCameraAndLights(engine);
+    const Camera& camera = BuildCameraAndLights(engine);
     BuildWorkshop(engine);
     BuildStand(engine, garage);
     BuildSparks(engine, garage);
@@ -339,6 +388,8 @@ void BuildGarageScene(Engine& engine) {
     BuildBikePanels(canvas, garage);
     BuildLocks(canvas, garage);
     BuildControls(canvas, garage);
+    BobbingArrow(engine, camera, "ArrowLeft", {-715, -10}, false);
+    BobbingArrow(engine, camera, "ArrowRight", {-115, -10}, true);
     BuildTopBar(canvas, garage, backKey);
     BuildPopups(canvas, garage, backKey);
 }

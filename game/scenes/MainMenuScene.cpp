@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/SoundBank.h"
+#include "game/effects/ScaleBtnEffect.h"
 #include "game/menus/MainMenu.h"
 #include "game/scenes/MenuKit.h"
 #include "game/scenes/PromoPlacements.h"
@@ -43,7 +44,9 @@ void BuildMainMenuScene(Engine& engine) {
     Title(canvas, "POWDER & MUD", {0, 340}, 150);
     Label(canvas, "Subtitle", "MOTOCROSS ON DIRT AND SNOW", {0, 210}, {1400, 70}, 46, colour::kTextDim);
 
-    Bind(TextButton(canvas, "BtnPlay", "PLAY", {0, 20}, {620, 180}, colour::kAccent, Icon::Play), menu, &MainMenu::BtnPlay);
+    ui::Button& play = TextButton(canvas, "BtnPlay", "PLAY", {0, 20}, {620, 180}, colour::kAccent, Icon::Play);
+    Bind(play, menu, &MainMenu::BtnPlay);
+    play.GetObject().AddComponent<ScaleBtnEffect>();
     Bind(TextButton(canvas, "BtnGarage", "GARAGE", {0, -190}, {520, 140}, colour::kSecondary, Icon::Garage), menu,
          &MainMenu::BtnGarage);
     Object& bottomLeft = Anchor(canvas, "BottomLeft", {0, 0});
@@ -63,6 +66,7 @@ void BuildMainMenuScene(Engine& engine) {
     const std::array<Object*, 2> icons = BuildMenuIconPlacements(engine, canvas.GetTransform());
 
     Dialog setting = MakeDialog(canvas, "Setting", "SETTINGS", {900, 720});
+    SlidesIn(setting.panel, SlideType::FromBottom);
     menu.btnVibration = &ToggleRow(setting.panel, menu, &MainMenu::HandleVibration, "HandleVibration",
                                    Icon::VibrationOn, "Vibration", 140);
     menu.btnSound = &ToggleRow(setting.panel, menu, &MainMenu::HandleSound, "HandleSound", Icon::SoundOn, "Sound", -20);
@@ -74,6 +78,7 @@ void BuildMainMenuScene(Engine& engine) {
     menu.music = {IconSprite(Icon::MusicOff), IconSprite(Icon::MusicOn)};
 
     Dialog policy = MakeDialog(canvas, "Policy", "PRIVACY", {1200, 760});
+    SlidesIn(policy.panel, SlideType::FromTop);
     ui::Text& notice = Label(policy.panel, "Notice",
                              "We keep your progress and settings on this device. To show adverts and improve the game, "
                              "our ad and analytics partners may use information about your device. Accept to go on, "
@@ -89,6 +94,7 @@ void BuildMainMenuScene(Engine& engine) {
     menu.policy = &policy.root;
 
     Dialog exit = MakeDialog(canvas, "Dailog", "LEAVE THE GAME?", {1000, 560});
+    SlidesIn(exit.panel, SlideType::FromBottom);
     Label(exit.panel, "Message", "Your progress is saved.", {0, 40}, {860, 100}, 46, colour::kTextDim);
     Bind(TextButton(exit.panel, "BtnYes", "YES", {-220, -160}, {360, 130}, colour::kDanger), menu, &MainMenu::BtnYes);
     Bind(TextButton(exit.panel, "BtnNo", "NO", {220, -160}, {360, 130}, colour::kAccent), menu, &MainMenu::BtnNo);

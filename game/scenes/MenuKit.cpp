@@ -14,4 +14,10 @@ AudioSource& SoundSource(Object& parent, const std::string& name, Sound sound, b
     return source;
 }
 
+void SlidesIn(Object& panel, SlideType from) {
+    auto& slide = panel.AddComponent<UISlideIn>();
+    slide.slideType = from;
+    slide.smooth = 0.35f;
+}
+
 }  // namespace pm::game::menukit

@@ -4,6 +4,7 @@
 
 #include "engine/object/Handle.h"
 #include "engine/object/Object.h"
+#include "game/effects/UISlideIn.h"
 #include "game/menus/LoadProgressBar.h"
 #include "game/ui/Widgets.h"
 
@@ -34,5 +35,9 @@ Object& MakeLoadingPanelFor(Object& canvas, Controller& controller, bool announc
 
 // An audio source on a new child object, with one of the bank's sounds.
 AudioSource& SoundSource(Object& parent, const std::string& name, Sound sound, bool loop = false);
+
+// A pop-up's panel that comes in from a screen edge each time it is shown, settling in about a third
+// of a second.
+void SlidesIn(Object& panel, SlideType from);
 
 }  // namespace pm::game::menukit

@@ -23,6 +23,7 @@
 #include "packages/analytics/EventLogFile.h"
 #include "packages/haptics/HapticOutput.h"
 #include "packages/haptics/HapticsService.h"
+#include "packages/tween/TweenEngine.h"
 
 namespace pm::game {
 namespace {
@@ -187,6 +188,7 @@ struct GameServices::Parts {
     Parts(Engine& engine, Store& store, std::unique_ptr<ads::AdPresenter> presenter)
         : engine(engine), presenter(std::move(presenter)), consentStorage(store) {}
     Engine& engine;
+    tween::TweenEngine tweens{engine};  // the tweens of every scene's effects
     std::unique_ptr<ads::AdPresenter> presenter;
     StoreConsentStorage consentStorage;
     std::shared_ptr<ads::AdsRuntime> runtime;

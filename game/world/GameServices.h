@@ -40,9 +40,9 @@ struct ServiceOutputs {
     std::unique_ptr<analytics::EventSink> analytics;
 };
 
-// The packages the game runs on (ad networks and consent, analytics, haptics), made from the settings,
-// joined to the engine's frame and offered to behaviours as engine services. Lives as long as the
-// engine runs; shut the engine down before this goes.
+// The packages the game runs on (ad networks and consent, analytics, haptics, tweens), made from the
+// settings, joined to the engine's frame and offered to behaviours as engine services. Lives as long
+// as the engine runs; shut the engine down before this goes.
 class GameServices {
 public:
     GameServices(Engine& engine, const Settings& settings, Store& store, Application& application,
