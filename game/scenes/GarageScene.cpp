@@ -176,7 +176,7 @@ vec3 OnStandPlane(const Camera& camera, vec2 at) {
 // A gold chevron in the workshop beside one of the bike buttons, bobbing sideways: a world-space
 // canvas on the stand's plane that faces the camera.
 void BobbingArrow(Engine& engine, const Camera& camera, const std::string& name, vec2 at, bool pointsRight) {
-    constexpr float kSize = 0.22f;  // metres
+    constexpr float kSize = 0.26f;  // metres
     Object& arrow = engine.CreateObject(name);
     arrow.GetTransform().SetPosition(OnStandPlane(camera, at));
     arrow.GetTransform().SetRotation(camera.GetTransform().Rotation());
@@ -389,7 +389,7 @@ void BuildGarageScene(Engine& engine) {
     BuildLocks(canvas, garage);
     BuildControls(canvas, garage);
     BobbingArrow(engine, camera, "ArrowLeft", {-715, -10}, false);
-    BobbingArrow(engine, camera, "ArrowRight", {-115, -10}, true);
+    BobbingArrow(engine, camera, "ArrowRight", {-60, -10}, true);
     BuildTopBar(canvas, garage, backKey);
     BuildPopups(canvas, garage, backKey);
 }
