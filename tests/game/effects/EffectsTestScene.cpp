@@ -199,7 +199,7 @@ void BuildPanels(Engine& engine) {
     Element(engine, "Unlocked", canvas, {600, -200}, {400, 90}, {0.3f, 1, 0.4f, 1}).GetObject().AddComponent<UnlockText>();
     Element(engine, "Upgrade", canvas, {600, -300}, {400, 90}, {0.4f, 0.8f, 1, 1}).GetObject().AddComponent<TextEffect>();
     auto& upgrade = engine.CreateObject("UpgradeSound").AddComponent<AudioSource>();
-    if (const auto* listener = engine.Service<AudioListener>()) {
+    if (const auto* listener = engine.FindService<AudioListener>()) {
         const std::vector<float> chime(static_cast<size_t>(listener->GetMixer().Format().frequency / 4), 0.2f);
         upgrade.SetClip(AudioClip::FromMono("Upgrade chime", chime, listener->GetMixer().Format()));
     }
