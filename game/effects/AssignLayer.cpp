@@ -9,8 +9,9 @@ namespace pm::game {
 
 void AssignLayer::OnCreated() {
     if (layer < 0 || layer >= kLayers)
-        return Log::Error(fmt::format("AssignLayer on \"{}\": layer {} is not one of 0 to {}; the object stays on layer {}",
-                                      GetObject().Name(), layer, kLayers - 1, GetObject().Layer()));
+        return Log::Error(fmt::format(
+            "AssignLayer on \"{}\": layer {} is not one of 0 to {}; the object stays on layer {}", GetObject().Name(),
+            layer, kLayers - 1, GetObject().Layer()));
     GetObject().SetLayer(layer);
 }
 

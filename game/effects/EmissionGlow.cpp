@@ -14,8 +14,8 @@ void EmissionGlow::StartGlow() {
     if (!renderer)
         return Log::Error(fmt::format("{} on \"{}\" has no renderer of its kind on its object to glow", name_,
                                       GetObject().Name()));
-    if (!CheckSeconds(*this, name_, "firstDelay", firstDelay) || !CheckSeconds(*this, name_, "secondDelay", secondDelay))
-        return;
+    if (!CheckSeconds(*this, name_, "firstDelay", firstDelay)) return;
+    if (!CheckSeconds(*this, name_, "secondDelay", secondDelay)) return;
     StartRoutine(Glow(renderer));
 }
 
