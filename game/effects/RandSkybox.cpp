@@ -37,8 +37,7 @@ void RandSkybox::OnCreated() {
     if (r >= static_cast<int>(skyBoxes.size()) || !skyBoxes[static_cast<size_t>(r)])
         return Log::Error(fmt::format("RandSkybox on \"{}\" picked sky {} but has {} skies; the sky stays as it is",
                                       GetObject().Name(), r, skyBoxes.size()));
-    if (auto* render = GetEngine().FindService<RenderSystem>())
-        render->Settings().skybox = skyBoxes[static_cast<size_t>(r)];
+    GetEngine().Service<RenderSystem>()->Settings().skybox = skyBoxes[static_cast<size_t>(r)];
 }
 
 }  // namespace pm::game
