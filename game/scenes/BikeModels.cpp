@@ -19,7 +19,7 @@ namespace {
 
 glm::vec4 Rgb(int hex) { return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, 1.0f}; }
 
-const std::array<BikeSpec, kBikeCount> kSpecs = {{
+const std::array<BikeTraits, kBikeCount> kBikeTraits = {{
     {"MUD RUNNER", "Light and forgiving: the bike every rider starts on.", 0.55f, 0.50f, 0.80f, Rgb(0xF27A1A),
      Rgb(0x1E1E1E), Rgb(0x3A3D42), Rgb(0x151515), Rgb(0xB8BCC2), 1, 1.0f},
     {"BLUE VIPER", "Sharper throttle and a stiffer frame for the jumps.", 0.70f, 0.65f, 0.70f, Rgb(0x1F6FE0),
@@ -114,17 +114,17 @@ std::shared_ptr<Mesh> ShapeBuilder::Finish() {
     return done;
 }
 
-const BikeSpec& BikeSpecOf(int bike) {
+const BikeTraits& BikeTraitsOf(int bike) {
     if (bike < 1 || bike > kBikeCount)
         throw std::out_of_range(fmt::format("bike {} does not exist: the garage has bikes 1 to {}", bike, kBikeCount));
-    return kSpecs[static_cast<size_t>(bike - 1)];
+    return kBikeTraits[static_cast<size_t>(bike - 1)];
 }
 
 glm::vec3 BikeWheelCentre(bool front) { return front ? glm::vec3(0, kFrontRadius, kFrontZ) : glm::vec3(0, kRearRadius, kRearZ); }
 float BikeWheelRadius(bool front) { return front ? kFrontRadius : kRearRadius; }
 
 std::shared_ptr<Mesh> MakeBikeBodyMesh(int bike) {
-    const BikeSpec& model = BikeSpecOf(bike);
+    const BikeTraits& model = BikeTraitsOf(bike);
     ShapeBuilder b(fmt::format("Bike {} body", bike));
     const glm::vec3 rear = BikeWheelCentre(false), front = BikeWheelCentre(true);
 
@@ -228,7 +228,7 @@ std::shared_ptr<Mesh> MakeBikeBodyMesh(int bike) {
 }
 
 std::shared_ptr<Mesh> MakeBikeWheelMesh(int bike, bool front) {
-    const BikeSpec& model = BikeSpecOf(bike);
+    const BikeTraits& model = BikeTraitsOf(bike);
     ShapeBuilder b(fmt::format("Bike {} {} wheel", bike, front ? "front" : "rear"));
     const float radius = BikeWheelRadius(front) * model.scale;
     const float tyre = kTyre * model.scale;
@@ -266,7 +266,7 @@ std::shared_ptr<Material> BikeMaterial() {
 }
 
 Object& BuildBikeModel(Engine& engine, int bike, Transform* parent) {
-    const BikeSpec& model = BikeSpecOf(bike);
+    const BikeTraits& model = BikeTraitsOf(bike);
     Object& root = engine.CreateObject(fmt::format("Bike {}", bike), parent);
     Object& body = engine.CreateObject("Body", &root.GetTransform());
     body.AddComponent<MeshRenderer>(MakeBikeBodyMesh(bike), BikeMaterial());

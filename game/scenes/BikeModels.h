@@ -42,7 +42,7 @@ private:
 
 // What sets the four garage bikes apart: the name and stats the garage shows (0..1 of the best),
 // the colours of the model and its build.
-struct BikeSpec {
+struct BikeTraits {
     const char* name;
     const char* tagline;
     float speed;
@@ -60,7 +60,7 @@ struct BikeSpec {
 inline constexpr int kBikeCount = 4;
 
 // Bike 1..4; throws std::out_of_range naming the number for any other.
-const BikeSpec& BikeSpecOf(int bike);
+const BikeTraits& BikeTraitsOf(int bike);
 
 // Bike-local space: +Z forward, +Y up, origin on the ground midway between the wheel contacts.
 // The body mesh holds frame, engine, forks, bars, tank, seat, fenders and exhausts; wheels are their

@@ -133,9 +133,9 @@ Object& BuildStand(Engine& engine, BikeSelection& garage) {
         Object& bike = BuildBikeModel(engine, i + 1, &stand.GetTransform());
         bike.GetTransform().SetLocalPosition({0, 0.18f, 0});
         // A rider in the bike's colours sits on each bike, hands on the grips, feet on the pegs.
-        const BikeSpec& spec = BikeSpecOf(i + 1);
+        const BikeTraits& model = BikeTraitsOf(i + 1);
         SeatRiderOnBike(engine, bike, i + 1,
-                        {spec.paint, {0.06f, 0.07f, 0.09f, 1}, {0.16f, 0.17f, 0.2f, 1}, spec.accent, {0.1f, 0.1f, 0.11f, 1},
+                        {model.paint, {0.06f, 0.07f, 0.09f, 1}, {0.16f, 0.17f, 0.2f, 1}, model.accent, {0.1f, 0.1f, 0.11f, 1},
                          {0.22f, 0.22f, 0.24f, 1}});
         garage.bikes[i] = &bike;
     }
@@ -259,7 +259,7 @@ void StatRow(Object& panel, const std::string& name, float value, float y, vec4 
 void BuildBikePanels(Object& canvas, BikeSelection& garage) {
     const vec2 at{570, 95}, size{640, 540};
     for (int i = 0; i < kBikeCount; ++i) {
-        const BikeSpec& model = BikeSpecOf(i + 1);
+        const BikeTraits& model = BikeTraitsOf(i + 1);
         Object& panel = mk::Panel(canvas, fmt::format("BikePanel {}", i + 1), at, size);
         mk::Label(panel, "Number", fmt::format("BIKE {} OF {}", i + 1, kBikeCount), {0, 220}, {560, 50}, 32,
                   mk::colour::kTextDim);

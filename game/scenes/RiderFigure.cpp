@@ -267,7 +267,7 @@ RiderFigure BuildRiderFigure(Engine& engine, const RiderColours& colours, Transf
 }
 
 RiderFigure SeatRiderOnBike(Engine& engine, Object& bikeRoot, int bike, const RiderColours& colours) {
-    const float scale = BikeSpecOf(bike).scale;
+    const float scale = BikeTraitsOf(bike).scale;
     // The grips' and pegs' places on the bike models (before the bike's scale), and where one sits.
     const std::pair<const char*, glm::vec3> points[] = {{"GripR", {0.33f, 1.13f, 0.41f}},
                                                         {"GripL", {-0.33f, 1.13f, 0.41f}},

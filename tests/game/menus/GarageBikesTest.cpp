@@ -15,7 +15,7 @@ struct Extent {
 
 // The bike's body and wheels together, in bike-local space, as the stand shows them.
 Extent WholeBike(int bike) {
-    const float scale = BikeSpecOf(bike).scale;
+    const float scale = BikeTraitsOf(bike).scale;
     auto body = MakeBikeBodyMesh(bike);
     Extent e{body->BoundsMin(), body->BoundsMax()};
     for (bool front : {true, false}) {
@@ -33,7 +33,7 @@ class GarageBike : public ::testing::TestWithParam<int> {};
 // nothing sticking out sideways, and every part inside that envelope.
 TEST_P(GarageBike, StandsOnBothWheelsWithADirtBikesProportions) {
     const int bike = GetParam();
-    const float scale = BikeSpecOf(bike).scale;
+    const float scale = BikeTraitsOf(bike).scale;
     const Extent e = WholeBike(bike);
     EXPECT_NEAR(e.min.y, 0.0f, 0.01f) << "the tyres touch the ground";
     EXPECT_GT(e.max.z - e.min.z, 2.0f * scale);
@@ -59,16 +59,16 @@ TEST(GarageBikes, EachHasItsOwnNameAndPaintAndTheFastestIsTheDearest) {
     std::set<std::string> names;
     std::set<std::tuple<float, float, float>> paints;
     for (int bike = 1; bike <= kBikeCount; ++bike) {
-        const BikeSpec& model = BikeSpecOf(bike);
+        const BikeTraits& model = BikeTraitsOf(bike);
         names.insert(model.name);
         paints.insert({model.paint.r, model.paint.g, model.paint.b});
         if (bike > 1) {
-            EXPECT_GT(model.speed, BikeSpecOf(bike - 1).speed) << "bike " << bike;
+            EXPECT_GT(model.speed, BikeTraitsOf(bike - 1).speed) << "bike " << bike;
         }
     }
     EXPECT_EQ(names.size(), 4u);
     EXPECT_EQ(paints.size(), 4u);
-    for (int wrong : {0, 5, -1}) EXPECT_THROW(BikeSpecOf(wrong), std::out_of_range) << wrong;
+    for (int wrong : {0, 5, -1}) EXPECT_THROW(BikeTraitsOf(wrong), std::out_of_range) << wrong;
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST(SeatedRider, HoldsTheGripsStandsOnThePegsAndKeepsItsKneesOffTheTank) {
         // The tank and its shrouds fill the box of y 0.69..1.05 and z -0.13..0.47 to 0.17 either side
         // of the middle, at the bike's scale; a thigh is 7 cm thick round its bone.
         constexpr float kTankHalfWidth = 0.17f, kThighRadius = 0.07f;
-        const float scale = BikeSpecOf(number).scale;
+        const float scale = BikeTraitsOf(number).scale;
         for (const auto& [hip, knee] : {std::pair{"ThighL", "ShinL"}, {"ThighR", "ShinR"}}) {
             for (float t = 0.25f; t <= 1.0f; t += 0.25f) {
                 const glm::vec3 local = frame.InverseTransformPoint(glm::mix(at(hip), at(knee), t)) / scale;
