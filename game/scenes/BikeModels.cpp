@@ -174,7 +174,7 @@ std::shared_ptr<Mesh> MakeBikeBodyMesh(int bike) {
     b.Box(AtTilted(headLow + glm::vec3(0, -0.02f, 0.02f), -20.0f), {0.3f, 0.05f, 0.09f}, model.frame);
 
     // Handlebar with grips and levers.
-    const float barY = 1.13f, barZ = 0.41f;
+    const float barY = kRightGrip.y, barZ = kRightGrip.z;
     b.Tube(head + glm::vec3(0, 0.05f, 0), {0, barY, barZ}, 0.02f, kChrome);
     b.Tube({-0.36f, barY, barZ}, {0.36f, barY, barZ}, 0.014f, kChrome);
     for (float side : {-1.0f, 1.0f}) {
@@ -217,7 +217,7 @@ std::shared_ptr<Mesh> MakeBikeBodyMesh(int bike) {
         b.Tube(s1, s1 + glm::vec3(0, 0.02f, -0.05f), 0.03f, kEngineDark);
     }
     // Foot pegs.
-    b.Tube({-0.24f, 0.34f, -0.12f}, {0.24f, 0.34f, -0.12f}, 0.015f, kChrome);
+    b.Tube({-0.24f, kRightPeg.y, kRightPeg.z}, {0.24f, kRightPeg.y, kRightPeg.z}, 0.015f, kChrome);
 
     auto mesh = b.Finish();
     // Scale about the ground contact so every bike still stands on y = 0.

@@ -59,6 +59,12 @@ struct BikeTraits {
 
 inline constexpr int kBikeCount = 4;
 
+// Where a rider touches every garage bike, before the bike's scale: the right grip and foot peg (the
+// left ones mirror them in x) and the seat.
+inline constexpr glm::vec3 kRightGrip{0.33f, 1.13f, 0.41f};
+inline constexpr glm::vec3 kRightPeg{0.2f, 0.34f, -0.12f};
+inline constexpr glm::vec3 kRiderSeat{0, 1.01f, -0.22f};
+
 // Bike 1..4; throws std::out_of_range naming the number for any other.
 const BikeTraits& BikeTraitsOf(int bike);
 

@@ -268,12 +268,11 @@ RiderFigure BuildRiderFigure(Engine& engine, const RiderColours& colours, Transf
 
 RiderFigure SeatRiderOnBike(Engine& engine, Object& bikeRoot, int bike, const RiderColours& colours) {
     const float scale = BikeTraitsOf(bike).scale;
-    // The grips' and pegs' places on the bike models (before the bike's scale), and where one sits.
-    const std::pair<const char*, glm::vec3> points[] = {{"GripR", {0.33f, 1.13f, 0.41f}},
-                                                        {"GripL", {-0.33f, 1.13f, 0.41f}},
-                                                        {"PegR", {0.2f, 0.34f, -0.12f}},
-                                                        {"PegL", {-0.2f, 0.34f, -0.12f}}};
-    constexpr glm::vec3 kSeat(0, 1.01f, -0.22f);
+    const glm::vec3 kMirror(-1, 1, 1);
+    const std::pair<const char*, glm::vec3> points[] = {{"GripR", kRightGrip},
+                                                        {"GripL", kRightGrip * kMirror},
+                                                        {"PegR", kRightPeg},
+                                                        {"PegL", kRightPeg * kMirror}};
     Transform* placed[4];
     for (size_t i = 0; i < 4; ++i) {
         placed[i] = &engine.CreateObject(points[i].first, &bikeRoot.GetTransform()).GetTransform();
@@ -282,7 +281,7 @@ RiderFigure SeatRiderOnBike(Engine& engine, Object& bikeRoot, int bike, const Ri
         if (i < 2) placed[i]->SetLocalRotation(AboutX(-70));
     }
     RiderFigure figure = BuildRiderFigure(engine, colours, &bikeRoot.GetTransform());
-    figure.root->GetTransform().SetLocalPosition(kSeat * scale);
+    figure.root->GetTransform().SetLocalPosition(kRiderSeat * scale);
     figure.root->GetTransform().SetLocalScale(glm::vec3(scale));
     auto& pin = figure.root->AddComponent<IKHandler>();
     pin.animator = figure.animator;
