@@ -7,6 +7,7 @@
 #include "game/scenes/LevelSelectionScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/ModeSelectionScene.h"
+#include "game/scenes/RaceScene.h"
 
 namespace pm::game {
 namespace {
@@ -23,8 +24,8 @@ SceneTable MakeSceneTable() {
         .Add("1_ModeSelection", BuildModeSelectionScene)
         .Add("2_LevelSelection", BuildLevelSelectionScene)
         .Add("3_GarageSelection", BuildGarageScene)
-        .Add("GameplayDirt")
-        .Add("GameplaySnow")
+        .Add("GameplayDirt", BuildGameplayDirt)
+        .Add("GameplaySnow", BuildGameplaySnow)
         // The flow built on a 2D camera.
         .Add("menu")
         .Add("bikeselection")

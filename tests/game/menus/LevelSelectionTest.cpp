@@ -122,11 +122,8 @@ TEST_F(LevelSelectionTest, AnOpenLevelIsStoredThenTheRaceOfTheModeIsLoaded) {
         Run(0.2);
         ASSERT_EQ(Design().size(), events + 1);
         EXPECT_EQ(Design().back(), c.event);
-        // The race scenes are not built yet: the load is refused and reported, the menu stays.
-        EXPECT_TRUE(log.Contains(fmt::format("Scene \"{}\" cannot be loaded: its content is not built yet.", c.race)))
-            << ::testing::PrintToString(log.Errors());
         Run(0.5);
-        EXPECT_EQ(engine.ActiveScene().Name(), "2_LevelSelection");
+        EXPECT_EQ(engine.ActiveScene().Name(), c.race);
     }
 }
 
