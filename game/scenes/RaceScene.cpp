@@ -25,6 +25,7 @@ void BuildRaceScene(Engine& engine, tracks::TrackMode mode) {
     BuildRaceControls(parts);
     BuildRaceRules(parts);
     BuildRaceStart(parts);
+    BuildRacePhotoAndHints(parts);
 }
 
 }  // namespace

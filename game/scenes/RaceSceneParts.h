@@ -16,6 +16,9 @@ class Text;
 namespace racepos {
 class RaceTrack;
 }
+namespace vehicle {
+class WaypointContainer;
+}
 }  // namespace pm
 
 namespace pm::game {
@@ -42,6 +45,7 @@ struct RaceSceneParts {
     Object* startLine = nullptr;          // the start/finish gate, a trigger across the road
     std::vector<Object*> checkpoints{};     // trigger gates across the road, in riding order
     std::vector<Object*> failZones{};      // triggers below the drops
+    vehicle::WaypointContainer* waypoints = nullptr;  // the computer riders' path (and the autopilot's)
 
     // BuildRaceRiders (RaceRiders.cpp): the player's bike and rider, the free-standing winner, the
     // computer riders of each level, the race camera and Game_Controller.
@@ -70,6 +74,8 @@ struct RaceSceneParts {
 
     // BuildRaceStart (RaceStartContent.cpp): the count-down and its cameras.
     Object* countDown = nullptr;
+
+    // BuildRacePhotoAndHints (RacePhotoAndHints.cpp): the result photo's canvas and the tutorial hints.
 };
 
 void BuildRaceTracks(RaceSceneParts& parts);
@@ -78,5 +84,6 @@ void BuildRaceUi(RaceSceneParts& parts);
 void BuildRaceControls(RaceSceneParts& parts);
 void BuildRaceRules(RaceSceneParts& parts);
 void BuildRaceStart(RaceSceneParts& parts);
+void BuildRacePhotoAndHints(RaceSceneParts& parts);
 
 }  // namespace pm::game
