@@ -46,6 +46,7 @@ struct RaceSceneParts {
     std::vector<Object*> checkpoints{};     // trigger gates across the road, in riding order
     std::vector<Object*> failZones{};      // triggers below the drops
     vehicle::WaypointContainer* waypoints = nullptr;  // the computer riders' path (and the autopilot's)
+    float drawDistance = 600;  // metres, from the quality level: every camera's far plane and the fog's end
 
     // BuildRaceRiders (RaceRiders.cpp): the player's bike and rider, the free-standing winner, the
     // computer riders of each level, the race camera and Game_Controller.
