@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "engine/object/Behaviour.h"
@@ -25,6 +26,14 @@ public:
 
 protected:
     void OnSceneStart() override;
+
+private:
+    Routine WinSequence();
+    Routine LoseSequence();
+    void ShowConfetti(size_t index);
+    // The player's bike stops obeying its inputs.
+    void TakeControlFromPlayer();
+    void SetPlayerDrag(float drag);
 };
 
 }  // namespace pm::game

@@ -14,6 +14,10 @@ public:
 
     // Called by the finishing hook of the rider's lap component.
     void RaceCompleted();
+
+private:
+    // A computer rider rides on for a moment past the line, then stops.
+    Routine StopAfterFinish();
 };
 
 }  // namespace pm::game
