@@ -8,6 +8,7 @@
 
 namespace pm {
 class Object;
+class RenderTexture;
 class Texture;
 namespace ui {
 class Image;
@@ -27,11 +28,20 @@ public:
     std::int32_t captureWidth = 1600;
     std::int32_t captureHeight = 960;
 
+    ui::Rect rect;                                // the capture area, set by each capture
+    std::shared_ptr<RenderTexture> renderTexture;  // alive during one capture only
+    std::shared_ptr<Texture> screenShot;          // the capture being made
+    std::shared_ptr<Texture> photoTexture;        // the last photo taken
+    ui::Sprite temp;                              // the sprite made from the last photo
+
     void TakeScreeShot();
     std::shared_ptr<Texture> GettingScreenShot();
 
 protected:
     void OnSceneStart() override;
+
+private:
+    Routine PhotoRoutine();
 };
 
 }  // namespace pm::game
