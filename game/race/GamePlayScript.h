@@ -64,6 +64,18 @@ protected:
     void OnCreated() override;
     void OnSceneStart() override;
     void OnApplicationQuit() override;
+
+private:
+    void PauseListener(bool paused);
+    void SetTimeScale(float scale);
+    void LeaveForReload();  // replay and next level: the loading panel, then the race again
+    void CheckForRateUs();
+    void RewardDoubleCoinsSuccessfull();
+    void RewardFailed();
+    Routine InterstitialAfterRealtime(double seconds, const char* when);
+    Routine LoadMainMenu();
+    Routine ReloadRace();
+    Routine AdAfterResult();
 };
 
 }  // namespace pm::game
