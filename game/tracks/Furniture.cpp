@@ -117,7 +117,10 @@ void BuildFailZones(Track& t, const Profile& profile, const LineIndex& index) {
             FailZone z;
             z.centre = s.position + out * ((inner + outer) * 0.5f);
             z.centre.y = (top + bottom) * 0.5f;
-            z.halfExtents = {(outer - inner) * 0.5f, (top - bottom) * 0.5f, chunk * 0.5f + 1.0f};
+            // The pit lies outside a bend, where its far side is longer than the chunk of road: the
+            // box grows to its far side's arc, or a bike flying out far falls between two zones.
+            const float along = (chunk * 0.5f + 1.0f) * (1.0f + std::abs(s.curvature) * outer);
+            z.halfExtents = {(outer - inner) * 0.5f, (top - bottom) * 0.5f, along};
             z.yawDegrees = Heading(s.forward);
             t.failZones.push_back(z);
         }

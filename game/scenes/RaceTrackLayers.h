@@ -1,0 +1,12 @@
+#pragma once
+
+namespace pm::game {
+
+// The layers of a race track's objects. Wheel casts and cameras look for the ground on
+// kTrackGroundLayer; the gates and fail zones are triggers on kTrackGateLayer, which casts skip (they
+// never hit triggers) and which only rigid bodies (the riders) set off.
+inline constexpr int kTrackGroundLayer = 8;
+inline constexpr int kTrackGateLayer = 9;
+inline constexpr int kTrackSceneryLayer = 10;  // barriers, props and the start arch: solid, but not ground
+
+}  // namespace pm::game
