@@ -133,6 +133,7 @@ void BuildRoad(Engine& engine, const tracks::Track& track, TrackTextures& textur
         materials.push_back(Textured(textures.Of(kinds[slot]),
                                      ground ? vec2(across, style.roadTextureLength / style.groundTextureSize) : vec2(1)));
     }
+    OrientTriangles(*mesh);  // the track winds its triangles by its own rule; the renderer culls by the engine's
     mesh->Changed();
 
     Object& o = Part(engine, "Road", set, kTrackGroundLayer);
