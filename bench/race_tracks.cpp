@@ -1,0 +1,120 @@
+// A race scene's track content: BuildRaceTracks on a level's generated track (meshes, colliders,
+// textures, gates, props), timed without the generation (bench/tracks_generate.cpp times that),
+// with the heap it leaves; then one track drawn at 1280x720 offscreen from behind the start grid.
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include "bench/support/BenchSupport.h"
+#include "engine/object/Engine.h"
+#include "engine/object/Object.h"
+#include "engine/object/Time.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "game/scenes/RaceSceneParts.h"
+#include "game/tracks/TrackGenerator.h"
+#include "game/tracks/TrackLevels.h"
+
+namespace pm {
+namespace {
+
+using tracks::TrackMode;
+
+game::RaceSceneParts Parts(Engine& engine, TrackMode mode, int level, int quality,
+                           std::shared_ptr<const tracks::Track> track) {
+    return {.engine = engine, .mode = mode, .level = level, .quality = quality, .track = std::move(track)};
+}
+
+// range(0): mode (1 dirt, 2 snow); range(1): level; range(2): quality level.
+void BuildTracks(benchmark::State& state) {
+    const auto mode = static_cast<TrackMode>(state.range(0));
+    const int level = static_cast<int>(state.range(1)), quality = static_cast<int>(state.range(2));
+    const auto track = std::make_shared<const tracks::Track>(tracks::GenerateTrack(tracks::LevelTrackParams(mode, level)));
+    double heapMB = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            StepClock clock;
+            Engine engine(clock);
+            PhysicsSystem physics(engine);
+            RenderSystem render(engine, nullptr);
+            const double before = bench::HeapInUseMB();
+            state.ResumeTiming();
+            auto parts = Parts(engine, mode, level, quality, track);
+            engine.BuildObjects([&] { game::BuildRaceTracks(parts); });
+            parts.lPlay[static_cast<size_t>(level - 1)]->SetActive(true);
+            clock.Step();
+            engine.Frame();  // the colliders join the world
+            state.PauseTiming();
+            heapMB = bench::HeapInUseMB() - before;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["heap_MB"] = heapMB;
+}
+BENCHMARK(BuildTracks)
+    ->ArgNames({"mode", "level", "quality"})
+    ->Args({1, 1, 3})
+    ->Args({1, 12, 3})
+    ->Args({1, 12, 0})
+    ->Args({1, 12, 5})
+    ->Args({2, 12, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// range(0): mode; range(1): level; range(2): quality. A camera 9 m behind the last row of the grid.
+void DrawnTrack(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto mode = static_cast<TrackMode>(state.range(0));
+    const int level = static_cast<int>(state.range(1)), quality = static_cast<int>(state.range(2));
+    WindowOptions options;
+    options.headless = true;
+    Window window(options);
+    RenderDevice device;
+    StepClock clock;
+    Engine engine(clock);
+    PhysicsSystem physics(engine);
+    RenderSystem render(engine, &device, &window);
+    render.SetQuality(RenderQualityFor(quality));
+    auto parts = Parts(engine, mode, level, quality,
+                       std::make_shared<const tracks::Track>(tracks::GenerateTrack(tracks::LevelTrackParams(mode, level))));
+    engine.BuildObjects([&] {
+        game::BuildRaceTracks(parts);
+        parts.lPlay[static_cast<size_t>(level - 1)]->SetActive(true);
+        const tracks::GridSlot& last = parts.track->grid.back();
+        Object& eye = engine.CreateObject("Main Camera");
+        eye.SetTag("MainCamera");
+        eye.GetTransform().SetPosition(last.position - last.forward * 9.0f + glm::vec3(0, 3.2f, 0));
+        eye.GetTransform().LookAt(parts.track->start.line.position + parts.track->start.line.forward * 20.0f +
+                                  glm::vec3(0, 1.5f, 0));
+        auto& camera = eye.AddComponent<Camera>();
+        camera.farClipPlane = parts.drawDistance;
+    });
+    bench::TimeDrawnFrames(state, engine, clock, render, 3);
+    if (const char* dir = std::getenv("PM_TRACK_SHOT")) {
+        const auto shot = render.CaptureScreen();
+        if (shot)
+            WritePng(*shot, fmt::format("{}/track_{}_{}_q{}.png", dir, mode == TrackMode::Snow ? "snow" : "dirt", level, quality));
+    }
+}
+BENCHMARK(DrawnTrack)
+    ->ArgNames({"mode", "level", "quality"})
+    ->Args({1, 3, 3})
+    ->Args({2, 5, 3})
+    ->Args({1, 12, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+
+}  // namespace
+}  // namespace pm
+
+BENCHMARK_MAIN();
