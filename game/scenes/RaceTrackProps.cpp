@@ -27,7 +27,7 @@ using glm::vec4;
 using tracks::PropKind;
 
 constexpr float kChunkSize = 128;  // metres of ground a props mesh covers
-constexpr int kSegments = 8;       // round shapes are seen from afar: few sides are enough
+constexpr int kSegments = 6;  // props are seen from the road, metres away: few sides are enough
 
 // Y up: base radius 1 at y = 0 to the tip at y = 1.
 std::shared_ptr<Mesh> Cone() {
@@ -57,7 +57,7 @@ std::shared_ptr<Mesh> Cone() {
 // The unit shapes props are made of, built once per scene.
 struct Shapes {
     std::shared_ptr<Mesh> cylinder = Meshes::Cylinder(0.5f, 1.0f, kSegments);  // r 0.5, y -0.5..0.5
-    std::shared_ptr<Mesh> sphere = Meshes::Sphere(0.5f, kSegments, 6);
+    std::shared_ptr<Mesh> sphere = Meshes::Sphere(0.5f, kSegments, 4);
     std::shared_ptr<Mesh> cone = Cone();
     std::shared_ptr<Mesh> box = Meshes::Box(vec3(1));
 };
@@ -155,6 +155,7 @@ int BuildRaceProps(Engine& engine, const tracks::Track& track, float density, Tr
         ++placed;
     }
     for (auto& [cell, mesh] : chunks) {
+        mesh->Vertices().shrink_to_fit();  // grown by appending: without this up to half of it is slack
         mesh->Changed();
         Object& o = engine.CreateObject(mesh->Name(), &parent);
         o.SetLayer(layer);
