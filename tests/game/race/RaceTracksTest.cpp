@@ -65,12 +65,13 @@ struct TrackWorld {
 // A whole track built as the race scene builds it.
 struct BuiltTrack : TrackWorld {
     RaceSceneParts parts;
-    BuiltTrack(TrackMode mode, int level, int quality = 3)
+    BuiltTrack(TrackMode mode, int level, std::shared_ptr<const tracks::Track> track = nullptr)
         : parts{.engine = engine,
                 .mode = mode,
                 .level = level,
-                .quality = quality,
-                .track = std::make_shared<const tracks::Track>(tracks::GenerateTrack(tracks::LevelTrackParams(mode, level)))} {
+                .quality = 3,
+                .track = track ? std::move(track)
+                               : std::make_shared<const tracks::Track>(tracks::GenerateTrack(tracks::LevelTrackParams(mode, level)))} {
         engine.BuildObjects([&] { BuildRaceTracks(parts); });
     }
     const tracks::Track& Track() const { return *parts.track; }
@@ -133,16 +134,16 @@ TEST(RaceTracks, ARayDownAtEveryGridSlotHitsTheRoadWithItsSurfacesGrip) {
 }
 
 TEST(RaceTracks, FailZonesCatchABodyRidingOffADrop) {
-    const tracks::Track track = tracks::GenerateTrack(tracks::LevelTrackParams(TrackMode::Dirt, 12));
-    ASSERT_FALSE(track.drops.empty());
-    const tracks::Drop& drop = track.drops.front();
-    const tracks::CentreSample s = track.SampleAt((drop.from + drop.to) / 2);
+    const auto track = std::make_shared<const tracks::Track>(tracks::GenerateTrack(tracks::LevelTrackParams(TrackMode::Dirt, 12)));
+    ASSERT_FALSE(track->drops.empty());
+    const tracks::Drop& drop = track->drops.front();
+    const tracks::CentreSample s = track->SampleAt((drop.from + drop.to) / 2);
     const vec3 out = s.Right() * static_cast<float>(drop.side);
     // Just over the guard rail at the road's edge, flying out.
     const vec3 overTheRail = s.position + out * (s.width / 2 + 0.5f) + vec3(0, 2.5f, 0);
     for (const float speed : {3.0f, 6.0f, 12.0f}) {
         SCOPED_TRACE(speed);
-        BuiltTrack t(TrackMode::Dirt, 12);
+        BuiltTrack t(TrackMode::Dirt, 12, track);
         t.Activate();
         t.Body("Bike", "Player", overTheRail, out * speed);
         t.Run(4);
