@@ -20,6 +20,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "game/scenes/RaceSceneParts.h"
 #include "game/tracks/TrackGenerator.h"
 #include "game/tracks/TrackLevels.h"
@@ -96,6 +98,8 @@ void DrawnTrack(benchmark::State& state) {
     PhysicsSystem physics(engine);
     RenderSystem render(engine, &device, &window);
     render.SetQuality(RenderQualityFor(quality));
+    Input input;
+    ui::UiSystem ui(engine, input);  // the fonts the start board is lettered in
     auto parts = Parts(engine, mode, level, quality,
                        std::make_shared<const tracks::Track>(tracks::GenerateTrack(tracks::LevelTrackParams(mode, level))));
     const tracks::Track& track = *parts.track;

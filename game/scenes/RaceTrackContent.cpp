@@ -20,6 +20,8 @@
 #include "engine/render/Procedural.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiSystem.h"
 #include "game/race/GroundChecker.h"
 #include "game/race/StartLine.h"
 #include "game/scenes/RaceQuality.h"
@@ -195,6 +197,45 @@ Object& GateTrigger(Engine& engine, const std::string& name, const tracks::Gate&
     return o;
 }
 
+// The start board's picture: a band of `band` between rows of chequers, with `word` in white letters
+// over it when there is a font to write with.
+std::shared_ptr<Texture> BannerTexture(const std::string& word, glm::u8vec4 band, ui::Font* font) {
+    constexpr int kWidth = 512, kHeight = 64, kChequer = 10;
+    auto texture = std::make_shared<Texture>(kWidth, kHeight, "Banner " + word);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inBand = y >= kChequer && y < kHeight - kChequer;
+            const bool dark = ((x / kChequer) + (y / kChequer)) % 2 == 0;
+            texture->SetPixel(x, y, inBand ? band : dark ? glm::u8vec4(15, 15, 15, 255) : glm::u8vec4(245, 245, 245, 255));
+        }
+    if (font) {
+        constexpr int kPixelSize = 36;
+        float width = 0;
+        for (char c : word) width += font->GetGlyph(static_cast<char32_t>(c), kPixelSize).advance;
+        const ui::Font::Metrics m = font->GetMetrics(kPixelSize);
+        const ui::Bitmap& atlas = font->Atlas(kPixelSize);  // after the glyphs: it grows as they are added
+        float pen = (kWidth - width) / 2;
+        const int baseline = kHeight / 2 + static_cast<int>((m.ascender + m.descender) / 2);  // rows top-down
+        for (char c : word) {
+            const ui::Font::Glyph& g = font->GetGlyph(static_cast<char32_t>(c), kPixelSize);
+            const int left = static_cast<int>(pen + g.bearing.x), top = baseline - static_cast<int>(g.bearing.y);
+            for (int gy = 0; gy < static_cast<int>(g.size.y); ++gy)
+                for (int gx = 0; gx < static_cast<int>(g.size.x); ++gx) {
+                    const int x = left + gx, y = top + gy;
+                    if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) continue;
+                    // The atlas' rows run bottom-up, the glyph's top row last.
+                    const int ax = g.atlasAt.x + gx, ay = g.atlasAt.y + static_cast<int>(g.size.y) - 1 - gy;
+                    const float cover = atlas.rgba[(static_cast<size_t>(ay) * atlas.width + ax) * 4 + 3] / 255.0f;
+                    const glm::vec4 under = glm::vec4(texture->GetPixel(x, y)) / 255.0f;
+                    texture->SetPixel(x, y, glm::mix(under, glm::vec4(1), cover));
+                }
+            pen += g.advance;
+        }
+    }
+    texture->Apply();
+    return texture;
+}
+
 // The start/finish arch: two posts beside the road and the board over it, its "start" face toward
 // the grid; once turned round it shows riders coming round the lap its "finish" face.
 Object& BuildStartArch(Engine& engine, const tracks::Track& track, Transform& set) {
@@ -217,21 +258,19 @@ Object& BuildStartArch(Engine& engine, const tracks::Track& track, Transform& se
     auto frame = std::make_shared<Material>(Shader::Standard(), "BoardFrame");
     frame->SetColor({0.12f, 0.12f, 0.14f, 1});
     board.AddComponent<MeshRenderer>(Meshes::Box({span, kBoardHeight, 0.25f}), frame);
-    // The faces: chequers with a green band toward the grid, a red band on the far side.
+    // The faces: a band between rows of chequers, green with "START" toward the grid, red with
+    // "FINISH" on the far side.
+    ui::Font* font = nullptr;
+    if (auto* uiSystem = engine.FindService<ui::UiSystem>()) font = uiSystem->Fonts().Get(ui::kDefaultFontPath).get();
     for (int face = 0; face < 2; ++face) {
         auto banner = std::make_shared<Material>(Shader::Standard(), face == 0 ? "BoardStart" : "BoardFinish");
-        auto texture = CheckerTexture(128, 16, {0.05f, 0.05f, 0.05f, 1}, {0.97f, 0.97f, 0.97f, 1});
-        const vec4 band = face == 0 ? vec4(0.1f, 0.75f, 0.2f, 1) : vec4(0.85f, 0.12f, 0.1f, 1);
-        for (int y = 48; y < 80; ++y)
-            for (int x = 0; x < 128; ++x) texture->SetPixel(x, y, band);
-        texture->Apply();
-        banner->SetMainTexture(std::move(texture));
-        banner->SetMainTextureScale({span / kBoardHeight / 2, 1});
+        banner->SetMainTexture(BannerTexture(face == 0 ? "START" : "FINISH",
+                                             face == 0 ? glm::u8vec4(26, 170, 60, 255) : glm::u8vec4(210, 32, 26, 255), font));
         auto quad = Meshes::Plane({span - 0.2f, kBoardHeight - 0.2f});
-        // The plane faces +Y; stood up it faces -Z (toward the grid) or, turned, +Z.
+        // The plane faces +Y; stood up it faces -Z (toward the grid), and turned about Y, +Z.
         Object& f = Part(engine, face == 0 ? "BoardFaceStart" : "BoardFaceFinish", board.GetTransform(), kTrackSceneryLayer,
                          {0, 0, face == 0 ? -0.14f : 0.14f});
-        f.GetTransform().SetLocalEulerAngles({face == 0 ? -90.0f : 90.0f, face == 0 ? 0.0f : 180.0f, 0});
+        f.GetTransform().SetLocalEulerAngles({-90.0f, face == 0 ? 0.0f : 180.0f, 0});
         f.AddComponent<MeshRenderer>(std::move(quad), std::move(banner));
     }
     return board;
