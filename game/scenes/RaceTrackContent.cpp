@@ -60,20 +60,28 @@ std::shared_ptr<Material> Textured(std::shared_ptr<Texture> texture, vec2 scale 
 }
 
 // The mode's painted textures, each made once for the scene and shared by the materials that show it.
+// Painting takes tens of milliseconds a texture, so the pictures are kept for the next race's load.
 class TrackTextures {
 public:
     explicit TrackTextures(tracks::TrackMode mode) : mode_(mode) {}
     std::shared_ptr<Texture> Of(TextureKind kind) {
         auto& texture = made_[static_cast<size_t>(kind)];
         if (!texture) {
-            tracks::TextureImage image = tracks::GenerateTexture(kind, kTextureSize);
-            texture = std::make_shared<Texture>(image.width, image.height, std::move(image.rgba), image.name);
+            const tracks::TextureImage& image = Painted(kind);
+            texture = std::make_shared<Texture>(image.width, image.height, image.rgba, image.name);
         }
         return texture;
     }
     tracks::TrackMode Mode() const { return mode_; }
 
 private:
+    static const tracks::TextureImage& Painted(TextureKind kind) {
+        static std::array<tracks::TextureImage, 5> painted;
+        tracks::TextureImage& image = painted[static_cast<size_t>(kind)];
+        if (image.rgba.empty()) image = tracks::GenerateTexture(kind, kTextureSize);
+        return image;
+    }
+
     tracks::TrackMode mode_;
     std::array<std::shared_ptr<Texture>, 5> made_{};
 };

@@ -64,16 +64,30 @@ struct Shapes {
 
 mat4 Placed(vec3 at, vec3 size) { return glm::scale(glm::translate(mat4(1), at), size); }
 
+// The props of one square of ground, gathered before they become a mesh: appending to a Mesh
+// itself would recompute its bounds at every part.
+struct Batch {
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> triangles;
+    std::vector<const tracks::Prop*> props;
+};
+
 // Appends `shape` to `into` at `transform`, painted `colour`.
-void Add(Mesh& into, const Mesh& shape, const mat4& transform, vec4 colour) {
-    const size_t first = into.Vertices().size();
-    into.Append(shape, transform);
-    for (size_t i = first; i < into.Vertices().size(); ++i) into.Vertices()[i].color = colour;
+void Add(Batch& into, const Mesh& shape, const mat4& transform, vec4 colour) {
+    const auto base = static_cast<uint32_t>(into.vertices.size());
+    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(transform)));
+    for (Vertex v : shape.Vertices()) {
+        v.position = vec3(transform * vec4(v.position, 1));
+        v.normal = glm::normalize(normals * v.normal);
+        v.color = colour;
+        into.vertices.push_back(v);
+    }
+    for (uint32_t i : shape.Submesh(0)) into.triangles.push_back(base + i);
 }
 
 // A prop at scale 1 with its foot at the origin. Trunks and rocks reach below the foot so that they
 // stand in sloping ground rather than over it.
-void AddProp(Mesh& into, const Shapes& s, PropKind kind, const mat4& at) {
+void AddProp(Batch& into, const Shapes& s, PropKind kind, const mat4& at) {
     const vec4 bark{0.36f, 0.24f, 0.14f, 1}, leaves{0.22f, 0.45f, 0.18f, 1}, needles{0.12f, 0.30f, 0.20f, 1};
     const vec4 snow{0.92f, 0.94f, 0.97f, 1}, stone{0.46f, 0.44f, 0.41f, 1}, rubber{0.08f, 0.08f, 0.09f, 1};
     switch (kind) {
@@ -138,28 +152,32 @@ void AddCollider(Object& holder, const tracks::Prop& p) {
 int BuildRaceProps(Engine& engine, const tracks::Track& track, float density, Transform& parent, int layer) {
     const Shapes shapes;
     auto material = std::make_shared<Material>(Shader::Standard(), "Props");
-    Object& holder = engine.CreateObject("PropColliders", &parent);
-    holder.SetLayer(layer);
-    std::map<std::pair<int, int>, std::shared_ptr<Mesh>> chunks;  // ordered: the same scene every time
+    std::map<std::pair<int, int>, Batch> chunks;  // ordered: the same scene every time
     int placed = 0;
     for (const tracks::Prop& p : track.props) {
         if (!(p.rank < density)) continue;
         const std::pair<int, int> cell{static_cast<int>(std::floor(p.position.x / kChunkSize)),
                                        static_cast<int>(std::floor(p.position.z / kChunkSize))};
-        auto& mesh = chunks[cell];
-        if (!mesh) mesh = std::make_shared<Mesh>(fmt::format("Props {} {}", cell.first, cell.second));
         const mat4 at = glm::scale(glm::rotate(glm::translate(mat4(1), p.position), glm::radians(p.yawDegrees), {0, 1, 0}),
                                    vec3(p.scale));
-        AddProp(*mesh, shapes, p.kind, at);
-        AddCollider(holder, p);
+        Batch& batch = chunks[cell];
+        AddProp(batch, shapes, p.kind, at);
+        batch.props.push_back(&p);
         ++placed;
     }
-    for (auto& [cell, mesh] : chunks) {
-        mesh->Vertices().shrink_to_fit();  // grown by appending: without this up to half of it is slack
+    for (auto& [cell, batch] : chunks) {
+        auto mesh = std::make_shared<Mesh>(fmt::format("Props {} {}", cell.first, cell.second));
+        // Copied at their final size: grown by appending, up to half of them would be slack.
+        mesh->Vertices().assign(batch.vertices.begin(), batch.vertices.end());
+        mesh->SetSubmesh(0, std::vector<uint32_t>(batch.triangles.begin(), batch.triangles.end()));
+        std::vector<Vertex>().swap(batch.vertices);
+        std::vector<uint32_t>().swap(batch.triangles);
         mesh->Changed();
+        // The square's colliders on its own object: a few dozen components an object, not thousands.
         Object& o = engine.CreateObject(mesh->Name(), &parent);
         o.SetLayer(layer);
-        o.AddComponent<MeshRenderer>(mesh, material);
+        o.AddComponent<MeshRenderer>(std::move(mesh), material);
+        for (const tracks::Prop* p : batch.props) AddCollider(o, *p);
     }
     return placed;
 }
