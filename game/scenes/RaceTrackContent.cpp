@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -354,7 +355,8 @@ void BuildSkyAndSun(Engine& engine, const RaceSceneParts& parts, const RaceQuali
 void BuildRaceTracks(RaceSceneParts& parts) {
     Engine& engine = parts.engine;
     const RaceQuality& quality = RaceQualityFor(parts.quality);
-    parts.drawDistance = quality.drawDistance;
+    // The mode's fog sets how far its air lets one see; a lower quality draws less than that.
+    parts.drawDistance = std::min(quality.drawDistance, tracks::StyleOf(parts.mode).fogEnd);
     for (int level = 1; level <= tracks::kLevelCount; ++level) {
         const auto i = static_cast<size_t>(level - 1);
         Object& set = engine.CreateObject(fmt::format("Track {}", level));

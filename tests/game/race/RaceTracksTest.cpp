@@ -3,6 +3,7 @@
 // line's board, the quality's thinning of the props, and the fail zone and start line behaviours.
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -65,11 +66,11 @@ struct TrackWorld {
 // A whole track built as the race scene builds it.
 struct BuiltTrack : TrackWorld {
     RaceSceneParts parts;
-    BuiltTrack(TrackMode mode, int level, std::shared_ptr<const tracks::Track> track = nullptr)
+    BuiltTrack(TrackMode mode, int level, std::shared_ptr<const tracks::Track> track = nullptr, int quality = 3)
         : parts{.engine = engine,
                 .mode = mode,
                 .level = level,
-                .quality = 3,
+                .quality = quality,
                 .track = track ? std::move(track)
                                : std::make_shared<const tracks::Track>(tracks::GenerateTrack(tracks::LevelTrackParams(mode, level)))} {
         engine.BuildObjects([&] { BuildRaceTracks(parts); });
@@ -110,6 +111,19 @@ TEST(RaceTracks, OnlyTheChosenLevelHasContentAndEverySetStartsInactive) {
     EXPECT_EQ(t.parts.raceTrack->CheckpointCount(), static_cast<int>(t.Track().checkpoints.size()));
     EXPECT_EQ(t.parts.waypoints->Path().WaypointCount(), t.Track().waypoints.size());
     EXPECT_EQ(t.parts.drawDistance, RaceQualityFor(3).drawDistance);
+}
+
+// The quality shortens the view; the snow's thicker air ends it sooner still.
+TEST(RaceTracks, TheDrawDistanceIsTheQualitysWithinTheModesFog) {
+    for (const auto& [mode, quality, expected] : {std::tuple{TrackMode::Dirt, 0, RaceQualityFor(0).drawDistance},
+                                                  std::tuple{TrackMode::Snow, 0, RaceQualityFor(0).drawDistance},
+                                                  std::tuple{TrackMode::Snow, 5, tracks::StyleOf(TrackMode::Snow).fogEnd}}) {
+        SCOPED_TRACE(quality);
+        BuiltTrack t(mode, 1, nullptr, quality);
+        EXPECT_EQ(t.parts.drawDistance, expected);
+        EXPECT_EQ(t.render.Settings().fogEndDistance, expected);
+        EXPECT_TRUE(t.render.Settings().fog);
+    }
 }
 
 // The wheels' cast at every slot of the grid meets the road, and reads the grip of the surface it hit.
