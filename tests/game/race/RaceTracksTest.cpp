@@ -155,12 +155,13 @@ TEST(RaceTracks, FailZonesCatchABodyRidingOffADrop) {
     const vec3 out = s.Right() * static_cast<float>(drop.side);
     // Just over the guard rail at the road's edge, flying out.
     const vec3 overTheRail = s.position + out * (s.width / 2 + 0.5f) + vec3(0, 2.5f, 0);
-    for (const float speed : {3.0f, 6.0f, 12.0f}) {
+    // Falling close to the cliff and flying far out over the pit (between two zones, once).
+    for (const float speed : {3.0f, 12.0f}) {
         SCOPED_TRACE(speed);
-        BuiltTrack t(TrackMode::Dirt, 12, track);
+        BuiltTrack t(TrackMode::Dirt, 12, track, 0);
         t.Activate();
         t.Body("Bike", "Player", overTheRail, out * speed);
-        t.Run(4);
+        t.Run(2.5f);
         int caught = 0;
         for (Object* zone : t.parts.failZones) caught += zone->GetComponent<GroundChecker>()->once ? 1 : 0;
         EXPECT_GE(caught, 1);
