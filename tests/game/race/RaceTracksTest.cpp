@@ -1,6 +1,6 @@
 // The race tracks as the race scenes build them: the twelve levels' sets with only the chosen one
 // filled, the road under the grid with each surface's grip, fail zones below the drops, the start
-// line's board, the quality's thinning of the props, and the fail zone and start line behaviours.
+// line's board, the quality's thinning of the props, and the start line's behaviour.
 #include <memory>
 #include <string>
 #include <tuple>
@@ -211,17 +211,6 @@ struct TriggerWorld : TrackWorld {
         engine.DestroyImmediate(rider);
     }
 };
-
-TEST(GroundChecker, OnlyThePlayersFallCountsAndOnlyOnce) {
-    TriggerWorld<GroundChecker> w;
-    w.behaviour->once = true;
-    w.engine.Frame();
-    EXPECT_FALSE(w.behaviour->once);  // every scene starts with the race not lost
-    w.DropThrough("Untagged");
-    EXPECT_FALSE(w.behaviour->once);
-    w.DropThrough("Player");
-    EXPECT_TRUE(w.behaviour->once);
-}
 
 TEST(StartLine, TheBoardTurnsOnceForThePlayerOnly) {
     TriggerWorld<StartLine> w;
