@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 #include "game/race/GroundChecker.h"
 #include "game/race/StartLine.h"
@@ -113,16 +114,18 @@ TEST(RaceTracks, OnlyTheChosenLevelHasContentAndEverySetStartsInactive) {
     EXPECT_EQ(t.parts.drawDistance, RaceQualityFor(3).drawDistance);
 }
 
-// The quality shortens the view; the snow's thicker air ends it sooner still.
-TEST(RaceTracks, TheDrawDistanceIsTheQualitysWithinTheModesFog) {
+// The quality shortens the view (the snow's thicker air ends it sooner still) and switches the sun's shadows.
+TEST(RaceTracks, TheQualitySetsTheDrawDistanceWithinTheModesFogAndTheSunsShadows) {
     for (const auto& [mode, quality, expected] : {std::tuple{TrackMode::Dirt, 0, RaceQualityFor(0).drawDistance},
                                                   std::tuple{TrackMode::Snow, 0, RaceQualityFor(0).drawDistance},
-                                                  std::tuple{TrackMode::Snow, 5, tracks::StyleOf(TrackMode::Snow).fogEnd}}) {
+                                                  std::tuple{TrackMode::Snow, 5, tracks::StyleOf(TrackMode::Snow).fogEnd},
+                                                  std::tuple{TrackMode::Dirt, 3, RaceQualityFor(3).drawDistance}}) {
         SCOPED_TRACE(quality);
         BuiltTrack t(mode, 1, nullptr, quality);
         EXPECT_EQ(t.parts.drawDistance, expected);
         EXPECT_EQ(t.render.Settings().fogEndDistance, expected);
         EXPECT_TRUE(t.render.Settings().fog);
+        EXPECT_EQ(t.engine.Find("Sun")->GetComponent<DirectionalLight>()->shadows, RaceQualityFor(quality).shadows);
     }
 }
 
