@@ -49,11 +49,14 @@ Object& Part(Engine& engine, const std::string& name, Transform& parent, int lay
     return o;
 }
 
-std::shared_ptr<Material> Textured(std::shared_ptr<Texture> texture, vec2 scale = vec2(1)) {
+// A track surface's material. Snow is lit darker than it is painted: in full sun its white would
+// wash out to the screen's white, and the packed lanes and the road's edge with it.
+std::shared_ptr<Material> Textured(tracks::TrackMode mode, std::shared_ptr<Texture> texture, vec2 scale = vec2(1)) {
     texture->filter = FilterMode::Trilinear;
     auto m = std::make_shared<Material>(Shader::Standard(), texture->Name());
     m->SetMainTexture(std::move(texture));
     m->SetMainTextureScale(scale);
+    if (mode == tracks::TrackMode::Snow) m->SetColor({0.78f, 0.8f, 0.84f, 1});
     return m;
 }
 
@@ -138,8 +141,10 @@ void BuildRoad(Engine& engine, const tracks::Track& track, TrackTextures& textur
         // the ground's texture on them keeps the size it has on the terrain.
         const bool ground = kinds[slot] == style.ground;
         const float across = track.centreLine.front().width / style.groundTextureSize;
-        materials.push_back(Textured(textures.Of(kinds[slot]),
+        materials.push_back(Textured(textures.Mode(), textures.Of(kinds[slot]),
                                      ground ? vec2(across, style.roadTextureLength / style.groundTextureSize) : vec2(1)));
+        // A shade darker than the ground around, so that the road's edge reads.
+        if (ground) materials.back()->SetColor(materials.back()->Color() * vec4(0.85f, 0.87f, 0.92f, 1));
     }
     OrientTriangles(*mesh);  // the track winds its triangles by its own rule; the renderer culls by the engine's
     mesh->Changed();
@@ -161,7 +166,7 @@ void BuildTerrain(Engine& engine, const tracks::Track& track, TrackTextures& tex
     const vec2 size{field.spacing * static_cast<float>(field.columns - 1), field.spacing * static_cast<float>(field.rows - 1)};
     Object& o = Part(engine, "Terrain", set, kTrackGroundLayer, {field.origin.x, 0, field.origin.y});
     auto& renderer = o.AddComponent<MeshRenderer>(Meshes::HeightField(field.heights, field.columns, field.rows, field.spacing),
-                                                  Textured(textures.Of(style.ground), size / style.groundTextureSize));
+                                                  Textured(textures.Mode(), textures.Of(style.ground), size / style.groundTextureSize));
     renderer.castShadows = false;
     auto& collider = o.AddComponent<HeightFieldCollider>(field.columns, field.rows, field.heights, vec2(field.spacing));
     collider.SetMaterial(surfaces[static_cast<size_t>(tracks::SurfaceId::Verge)]);
