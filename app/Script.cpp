@@ -108,6 +108,7 @@ const std::map<std::string, VerbInfo, std::less<>>& Verbs() {
         {"set-pref", {Verb::SetPref, VerbInfo::NameText, "set-pref KEY VALUE"}},
         {"device", {Verb::Device, VerbInfo::Words, "device memory MB | device network none|carrier|lan"}},
         {"app", {Verb::App, VerbInfo::Words, "app pause | app resume"}},
+        {"autopilot", {Verb::Autopilot, VerbInfo::Words, "autopilot on | autopilot off"}},
         {"screenshot", {Verb::Screenshot, VerbInfo::Name, "screenshot FILE"}},
         {"quit", {Verb::Quit, VerbInfo::None, "quit"}},
     };
@@ -181,6 +182,8 @@ ScriptStep ParseLine(std::string_view line, int number) {
             step.text = second.value_or("");
             if (verbWord == "app") {
                 if ((step.name != "pause" && step.name != "resume") || second) throw usage("unknown app event");
+            } else if (verbWord == "autopilot") {
+                if ((step.name != "on" && step.name != "off") || second) throw usage("the autopilot is on or off");
             } else if (step.name == "memory" && second) {
                 step.number = parseNumber(step.text, "the memory in MB");
                 step.hasNumber = true;

@@ -12,7 +12,7 @@ enum class Verb {
     Wait, WaitReal, Frames, WaitScene, WaitActive,
     Tap, Press, Release, Hold, Key, KeyDown, KeyUp, Escape,
     ExpectScene, ExpectActive, ExpectInactive, ExpectText, ExpectPref, ExpectPlaying, ExpectSilent,
-    SetPref, Device, App, Screenshot, Quit,
+    SetPref, Device, App, Autopilot, Screenshot, Quit,
 };
 
 struct ScriptStep {

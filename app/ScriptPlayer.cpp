@@ -9,7 +9,9 @@
 #include "engine/object/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Texture.h"
+#include "engine/platform/Settings.h"
 #include "engine/store/Store.h"
+#include "game/race/RaceAutopilot.h"
 #include "game/world/World.h"
 
 namespace pm::app {
@@ -55,8 +57,8 @@ std::string DescribeSound(const AudioSource& source) {
 
 ScriptPlayer::ScriptPlayer(Script script, game::World& world)
     : script_(std::move(script)),
-      host_{world.GetEngine(), world.GetStore(), world.GetApplication(), world.GetClock(), world.Services(),
-            world.GetBackends()} {}
+      host_{world.GetEngine(), world.GetStore(), world.GetApplication(), world.GetClock(),
+            world.GetSettings(), world.Services(), world.GetBackends()} {}
 
 int64_t ScriptPlayer::RealNow() const { return host_.clock.NowMicros(); }
 double ScriptPlayer::RealSecondsInStep() const { return MicrosToSeconds(RealNow() - stepRealStart_); }
@@ -167,6 +169,9 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
             return done;
         case Verb::App:
             host_.backends.SetApplicationPaused(step.name == "pause");
+            return done;
+        case Verb::Autopilot:
+            host_.settings.ApplyOverrides({fmt::format("{}={}", game::kAutopilotKey, step.name == "on")});
             return done;
         case Verb::Quit:
             return done;

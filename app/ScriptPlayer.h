@@ -10,6 +10,7 @@ namespace pm {
 class Application;
 class Clock;
 class Engine;
+class Settings;
 class Store;
 }  // namespace pm
 
@@ -28,6 +29,7 @@ struct ScriptHost {
     Store& store;
     Application& application;
     Clock& clock;  // the clock frames run on: real time for the script's waits and time-outs
+    Settings& settings;  // what the autopilot step switches
     game::GameServices& services;  // the controls packages draw above every scene
     game::Backends& backends;      // input, UI and the renderer: taps, keys, texts, screenshots
 };

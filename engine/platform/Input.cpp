@@ -338,6 +338,12 @@ const Input::Pad* Input::FindPad(int pad) const {
 
 bool Input::GamepadConnectedAt(int pad) const { return FindPad(pad) != nullptr; }
 
+std::vector<int> Input::ConnectedGamepads() const {
+    std::vector<int> pads;
+    for (const auto& [pad, state] : pads_) pads.push_back(pad);
+    return pads;
+}
+
 bool Input::GamepadButtonHeld(int pad, GamepadButton button) const {
     const Pad* p = FindPad(pad);
     return p && p->buttons[static_cast<size_t>(button)].held;

@@ -158,6 +158,8 @@ public:
 
     // --- gamepads ---
     bool GamepadConnectedAt(int pad) const;
+    // The connected gamepads' numbers, in increasing order (a pad plugged in again gets a new one).
+    std::vector<int> ConnectedGamepads() const;
     bool GamepadButtonHeld(int pad, GamepadButton button) const;
     bool GamepadButtonDownThisFrame(int pad, GamepadButton button) const;
     float GamepadAxisValue(int pad, GamepadAxis axis) const;

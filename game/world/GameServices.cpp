@@ -14,6 +14,7 @@
 #include "game/core/Analytics.h"
 #include "game/menus/MainMenu.h"
 #include "game/promo/PromoSettings.h"
+#include "game/race/RaceAutopilot.h"
 #include "packages/ads/AdPresenter.h"
 #include "packages/ads/AdsRuntime.h"
 #include "packages/ads/Consent.h"
@@ -163,6 +164,7 @@ void RegisterGameSettings(Settings& settings) {
     RegisterAdSettings(settings);
     RegisterPromoSettings(settings);
     RegisterMenuSettings(settings);
+    RegisterRaceSettings(settings);
 }
 
 ads::AdSimulation AdSimulationFrom(const Settings& settings) {

@@ -72,12 +72,15 @@ TEST_F(InputTest, GamepadButtonsAndSticksAreReadablePerPad) {
     EXPECT_FLOAT_EQ(input.GamepadAxisValue(0, GamepadAxis::LeftX), -0.5f);
     EXPECT_FLOAT_EQ(input.GamepadAxisValue(0, GamepadAxis::RightTrigger), 1.0f);
     EXPECT_FALSE(input.GamepadButtonHeld(1, GamepadButton::A));
+    injected.Push(GamepadConnected{3, true});
     input.BeginFrame();
+    EXPECT_EQ(input.ConnectedGamepads(), (std::vector<int>{0, 3}));
     EXPECT_FALSE(input.GamepadButtonDownThisFrame(0, GamepadButton::A));
     EXPECT_TRUE(input.GamepadButtonHeld(0, GamepadButton::A));
 
     injected.Push(GamepadConnected{0, false});
     input.BeginFrame();
+    EXPECT_EQ(input.ConnectedGamepads(), std::vector<int>{3});
     EXPECT_FALSE(input.GamepadButtonHeld(0, GamepadButton::A));
     EXPECT_FLOAT_EQ(input.GamepadAxisValue(0, GamepadAxis::LeftX), 0.0f);
 }

@@ -1,0 +1,92 @@
+#include "game/race/RaceAutopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/object/Engine.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Settings.h"
+#include "packages/bike/BikeMath.h"
+#include "packages/bike/BikePhysics.h"
+#include "packages/vehicle/WaypointContainer.h"
+
+namespace pm::game {
+
+using Presser = Controller_bike_yul::Presser;
+
+void RegisterRaceSettings(Settings& settings) {
+    settings.Register(SettingKey::Bool(kAutopilotKey, false,
+                                       "Ride the player's bike by the autopilot: it presses the driving buttons "
+                                       "along the track (the script step autopilot on|off switches it)."));
+    settings.Register(SettingKey::Float(kAutopilotSkillKey, 1.0, 0.0, 1.0,
+                                        "How well the autopilot rides: 1 as fast as it can, 0 slowly and braking "
+                                        "early."));
+}
+
+void RaceAutopilot::Update() {
+    if (const Settings* settings = GetEngine().FindService<Settings>()) {
+        engaged = settings->GetBool(kAutopilotKey);
+        skill = static_cast<float>(settings->GetFloat(kAutopilotSkillKey));
+    }
+}
+
+void RaceAutopilot::OnDisabled() { Release(); }
+
+void RaceAutopilot::Release() {
+    if (brain_) brain_->Hold();
+    if (!holding_) return;
+    controls.Hold(Presser::Autopilot, false, false, false, false);
+    holding_ = false;
+}
+
+vehicle::DriverSettings RaceAutopilot::SettingsFor(const bike::BikePhysics& physics) const {
+    const bike::BikeSettings& ridden = physics.Model().Settings();
+    constexpr float kRadians = 3.14159265f / 180;
+    const float s = std::clamp(skill, 0.0f, 1.0f);
+    vehicle::DriverSettings settings;
+    // Skill 0 still finishes a race: it keeps to six tenths of the bike's top speed.
+    settings.topSpeed = ridden.LimitForwardSpeed / 3.6f * (0.6f + 0.4f * s);
+    settings.skill = s;
+    settings.grip = grip;
+    settings.maxLean = ridden.MaxLean();
+    settings.lockCurvature =
+        bike::SteerCurvature(ridden.steerLockDegrees * kRadians, ridden.wheelbase, ridden.casterDegrees * kRadians);
+    return settings;
+}
+
+void RaceAutopilot::FixedUpdate() {
+    Object* rider = bike.Get();
+    auto* physics = rider ? rider->GetComponent<bike::BikePhysics>() : nullptr;
+    Rigidbody* body = rider ? rider->GetComponent<Rigidbody>() : nullptr;
+    vehicle::WaypointContainer* path = waypoints.Get();
+    if (!engaged || !physics || !body || !path || !controls.Live()) {
+        Release();
+        return;
+    }
+    const vehicle::DriverSettings settings = SettingsFor(*physics);
+    if (!brain_ || brainPath_.Get() != path) {
+        brain_ = std::make_unique<vehicle::DriverBrain>(path->Path(), randomSeed, settings);
+        brainPath_ = path;
+    } else if (settings.topSpeed != brain_->Settings().topSpeed || settings.skill != brain_->Settings().skill ||
+               settings.grip != brain_->Settings().grip) {
+        brain_->SetSettings(settings);
+    }
+    const vehicle::RiderState state{body->Position(), body->Rotation() * glm::vec3(0, 0, 1), body->Velocity(),
+                                    physics->State().grounded, !physics->State().fallen};
+    if (!std::isfinite(state.position.x) || !std::isfinite(state.velocity.x)) return;
+    traffic_.clear();
+    path->GatherTraffic(body, traffic_);
+    // A player's bike is never put back on the road by a hand from above: a put-back is not taken.
+    const vehicle::DriveInputs want = brain_->Drive(state, traffic_, GetEngine().GetTime().DeltaTime()).inputs;
+
+    // Each button is held while its value is below what the driving asks of it, so the values follow
+    // the asked ones within one frame's rise.
+    const auto below = [](const Ref<Controller_bike_yul>& button, float target) {
+        return target > 0 && button.Get()->input < target;
+    };
+    controls.Hold(Presser::Autopilot, below(controls.gas, want.throttle), below(controls.brake, want.brake),
+                  below(controls.left, -want.steer), below(controls.right, want.steer));
+    holding_ = true;
+}
+
+}  // namespace pm::game
