@@ -17,7 +17,7 @@ using Presser = Controller_bike_yul::Presser;
 void RegisterRaceSettings(Settings& settings) {
     settings.Register(SettingKey::Bool(kAutopilotKey, false,
                                        "Ride the player's bike by the autopilot: it presses the driving buttons "
-                                       "along the track (the script step autopilot on|off switches it)."));
+                                       "along the track (the script steps autopilot on and autopilot off switch it)."));
     settings.Register(SettingKey::Float(kAutopilotSkillKey, 1.0, 0.0, 1.0,
                                         "How well the autopilot rides: 1 as fast as it can, 0 slowly and braking "
                                         "early."));

@@ -1,10 +1,15 @@
 // The play-script language: every step's form, names quoted or running to the end of the line, and
-// the usage errors that name the line.
+// the usage errors that name the line; what the autopilot step does.
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "app/Script.h"
+#include "app/ScriptPlayer.h"
+#include "engine/platform/Settings.h"
+#include "game/race/RaceAutopilot.h"
+#include "game/world/World.h"
+#include "tests/support/TempDir.h"
 
 namespace pm::app {
 namespace {
@@ -50,6 +55,8 @@ TEST(ScriptLanguage, EveryStepParsesInItsForm) {
         {"device memory 3072", Verb::Device, "memory", 3072, "3072"},
         {"device network none", Verb::Device, "network", 0, "none"},
         {"app pause", Verb::App, "pause", 0, ""},
+        {"autopilot on", Verb::Autopilot, "on", 0, ""},
+        {"autopilot off", Verb::Autopilot, "off", 0, ""},
         {"screenshot shots/menu.png", Verb::Screenshot, "shots/menu.png", 0, ""},
         {"quit", Verb::Quit, "", 0, ""},
     };
@@ -85,6 +92,9 @@ TEST(ScriptLanguage, ABadLineIsAUsageErrorNamingTheLine) {
         {"device network wifi", "play.pms:2: unknown network; expected: device memory MB | device network none|carrier|lan"},
         {"device battery 5", "play.pms:2: unknown device fact; expected: device memory MB | device network none|carrier|lan"},
         {"app sleep", "play.pms:2: unknown app event; expected: app pause | app resume"},
+        {"autopilot", "play.pms:2: unexpected words; expected: autopilot on | autopilot off"},
+        {"autopilot fast", "play.pms:2: the autopilot is on or off; expected: autopilot on | autopilot off"},
+        {"autopilot on now", "play.pms:2: the autopilot is on or off; expected: autopilot on | autopilot off"},
         {"quit now", "play.pms:2: this step takes nothing after it; expected: quit"},
     };
     for (const Case& c : cases) {
@@ -95,6 +105,18 @@ TEST(ScriptLanguage, ABadLineIsAUsageErrorNamingTheLine) {
             EXPECT_EQ(std::string(e.what()), c.message) << c.line;
             EXPECT_EQ(e.Line(), 2);
         }
+    }
+}
+
+// The step switches the autopilot's setting, which the race reads each frame: on for this race and
+// the ones after it, until switched off.
+TEST(ScriptPlay, TheAutopilotStepSwitchesTheAutopilotSetting) {
+    pm::testing::TempDir dir;
+    game::World world(game::WorldOptions{.dataFolder = dir / "data"});
+    for (const bool on : {true, false}) {
+        ScriptPlayer player(ParseText(on ? "autopilot on\n" : "autopilot off\n"), world);
+        EXPECT_EQ(player.BeforeFrame(), ScriptPlayer::Status::Passed);
+        EXPECT_EQ(world.GetSettings().GetBool(game::kAutopilotKey), on);
     }
 }
 
