@@ -23,17 +23,36 @@ void RegisterRaceSettings(Settings& settings) {
                                         "early."));
 }
 
+bool RaceAutopilot::Driving() const {
+    const Object* rider = bike.Get();
+    return engaged && rider && rider->GetComponent<bike::BikePhysics>() && rider->GetComponent<Rigidbody>() &&
+           waypoints && controls.Live();
+}
+
 void RaceAutopilot::Update() {
     if (const Settings* settings = GetEngine().FindService<Settings>()) {
         engaged = settings->GetBool(kAutopilotKey);
         skill = static_cast<float>(settings->GetFloat(kAutopilotSkillKey));
     }
+    if (!Driving()) {
+        Release();
+        return;
+    }
+    // Each button is held while its value is below what the driving asks of it (and all along for a
+    // full ask), so the values follow the asked ones within one frame's rise.
+    const auto below = [](const Ref<Controller_bike_yul>& button, float target) {
+        return target > 0 && (button.Get()->input < target || target >= 1);
+    };
+    controls.Hold(Presser::Autopilot, below(controls.gas, want_.throttle), below(controls.brake, want_.brake),
+                  below(controls.left, -want_.steer), below(controls.right, want_.steer));
+    holding_ = true;
 }
 
 void RaceAutopilot::OnDisabled() { Release(); }
 
 void RaceAutopilot::Release() {
     if (brain_) brain_->Hold();
+    want_ = {};
     if (!holding_) return;
     controls.Hold(Presser::Autopilot, false, false, false, false);
     holding_ = false;
@@ -55,14 +74,10 @@ vehicle::DriverSettings RaceAutopilot::SettingsFor(const bike::BikePhysics& phys
 }
 
 void RaceAutopilot::FixedUpdate() {
-    Object* rider = bike.Get();
-    auto* physics = rider ? rider->GetComponent<bike::BikePhysics>() : nullptr;
-    Rigidbody* body = rider ? rider->GetComponent<Rigidbody>() : nullptr;
+    if (!Driving()) return;
+    auto* physics = bike.Get()->GetComponent<bike::BikePhysics>();
+    Rigidbody* body = bike.Get()->GetComponent<Rigidbody>();
     vehicle::WaypointContainer* path = waypoints.Get();
-    if (!engaged || !physics || !body || !path || !controls.Live()) {
-        Release();
-        return;
-    }
     const vehicle::DriverSettings settings = SettingsFor(*physics);
     if (!brain_ || brainPath_.Get() != path) {
         brain_ = std::make_unique<vehicle::DriverBrain>(path->Path(), randomSeed, settings);
@@ -77,16 +92,7 @@ void RaceAutopilot::FixedUpdate() {
     traffic_.clear();
     path->GatherTraffic(body, traffic_);
     // A player's bike is never put back on the road by a hand from above: a put-back is not taken.
-    const vehicle::DriveInputs want = brain_->Drive(state, traffic_, GetEngine().GetTime().DeltaTime()).inputs;
-
-    // Each button is held while its value is below what the driving asks of it, so the values follow
-    // the asked ones within one frame's rise.
-    const auto below = [](const Ref<Controller_bike_yul>& button, float target) {
-        return target > 0 && button.Get()->input < target;
-    };
-    controls.Hold(Presser::Autopilot, below(controls.gas, want.throttle), below(controls.brake, want.brake),
-                  below(controls.left, -want.steer), below(controls.right, want.steer));
-    holding_ = true;
+    want_ = brain_->Drive(state, traffic_, GetEngine().GetTime().DeltaTime()).inputs;
 }
 
 }  // namespace pm::game

@@ -31,7 +31,8 @@ void RegisterRaceSettings(Settings& settings);
 // along the race's waypoint path, but only by pressing the four driving buttons, so the bike gets
 // what a player's fingers would give it. It drives while engaged and the buttons are shown; the
 // settings `race.autopilot` and `race.autopilot_skill` engage it and set its skill, read each frame
-// so that a script can switch it during a race.
+// so that a script can switch it during a race. It decides in each physics step, as the computer
+// riders do, and presses the buttons each frame before they take their values.
 class RaceAutopilot final : public Behaviour {
 public:
     DrivingControls controls;
@@ -53,11 +54,14 @@ protected:
 private:
     // Lets go of every button it holds, and starts over with a reaction time when it drives again.
     void Release();
+    // Engaged, with a bike, a path and the buttons shown.
+    bool Driving() const;
     vehicle::DriverSettings SettingsFor(const bike::BikePhysics& physics) const;
 
     std::unique_ptr<vehicle::DriverBrain> brain_;
     Ref<vehicle::WaypointContainer> brainPath_;
     std::vector<vehicle::Traffic> traffic_;
+    vehicle::DriveInputs want_;  // what the driving asked in the last physics step
     bool holding_ = false;
 };
 
