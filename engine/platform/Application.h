@@ -99,6 +99,10 @@ public:
     // 0..5; anything else is refused with an error line and the level stays.
     bool SetQualityLevel(int level);
 
+    // The mouse cursor is shown over the window (a drag may hide it while it holds an object).
+    bool CursorVisible() const { return cursorVisible_; }
+    void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
+
     int SystemMemoryMB() const { return memoryMB_; }
     void SetSystemMemoryMB(int megabytes) { memoryMB_ = megabytes; }
 
@@ -110,6 +114,7 @@ private:
     int targetFrameRate_ = 60;
     ScreenOrientation orientation_ = ScreenOrientation::Landscape;
     bool neverSleep_ = false;
+    bool cursorVisible_ = true;
     int qualityLevel_ = 3;
     bool quitRequested_ = false;
 };
