@@ -61,11 +61,9 @@ void RaceAutopilot::Release() {
 vehicle::DriverSettings RaceAutopilot::SettingsFor(const bike::BikePhysics& physics) const {
     const bike::BikeSettings& ridden = physics.Model().Settings();
     constexpr float kRadians = 3.14159265f / 180;
-    const float s = std::clamp(skill, 0.0f, 1.0f);
     vehicle::DriverSettings settings;
-    // Skill 0 still finishes a race: it keeps to six tenths of the bike's top speed.
-    settings.topSpeed = ridden.LimitForwardSpeed / 3.6f * (0.6f + 0.4f * s);
-    settings.skill = s;
+    settings.topSpeed = ridden.LimitForwardSpeed / 3.6f;
+    settings.skill = std::clamp(skill, 0.0f, 1.0f);
     settings.grip = grip;
     settings.maxLean = ridden.MaxLean();
     settings.lockCurvature =

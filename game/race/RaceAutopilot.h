@@ -39,7 +39,7 @@ public:
     Ref<Object> bike;  // the player's bike: a bike::BikePhysics on a rigid body
     Ref<vehicle::WaypointContainer> waypoints;
     bool engaged = false;
-    float skill = 1;  // 0..1; 1 rides as fast as it can
+    float skill = 1;  // 0..1: how close to the grip it takes bends and how late it brakes; 1 is its best
     float grip = 1;   // the road's friction coefficient, as it judges the bends
     std::uint64_t randomSeed = 1;
 

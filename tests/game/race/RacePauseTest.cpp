@@ -68,6 +68,8 @@ TEST_F(PauseKeys, BackKeyPAndStartPauseARunningRaceAndResumeItFromThePausePanel)
 }
 
 TEST_F(PauseKeys, TheAppGoingAwayPausesARunningRaceOnce) {
+    engine.RaisePauseHooks(false);  // coming back to a race that was not paused
+    EXPECT_EQ(pauses, 0);
     engine.SetApplicationPaused(true);
     engine.SetApplicationPaused(false);
     EXPECT_EQ(pauses, 1);
