@@ -42,7 +42,7 @@ ui::Sprite GlyphSprite(Glyph glyph) {
     }));
 }
 
-// A driving button: a translucent rounded face that takes the touches, its glyph and its word.
+// A driving button: a translucent rounded face with a rim that takes the touches, its glyph and its word.
 Controller_bike_yul* DrivingButton(Object& corner, const std::string& name, Glyph glyph, const std::string& word,
                                    vec2 at, vec2 size, const RaceSceneParts& parts) {
     Object& o = parts.engine.CreateObject(name, &corner.GetTransform());
@@ -51,12 +51,15 @@ Controller_bike_yul* DrivingButton(Object& corner, const std::string& name, Glyp
     const float radius = std::min(size.x, size.y) * 0.5f;
     face.sprite = uikit::SpriteOf(ui::RoundedRectBitmap(static_cast<int>(size.x), static_cast<int>(size.y), radius, 6));
     face.color = {0.08f, 0.1f, 0.14f, 0.45f};
+    // A light rim shows the button's edge over the dark of a tunnel of pines as over bright snow.
+    uikit::Picture(o, "Rim", uikit::SpriteOf(ui::RingBitmap(static_cast<int>(size.x), static_cast<int>(size.y), radius, 5)),
+                   {0, 0}, size, {1, 1, 1, 0.6f});
     const float glyphSize = std::min(size.x, size.y) * 0.55f;
     const float wordHeight = word.empty() ? 0.0f : 56.0f;
     uikit::Picture(o, "Glyph", GlyphSprite(glyph), {0, wordHeight * 0.4f}, {glyphSize, glyphSize},
                    {1, 1, 1, 0.9f});
     if (!word.empty())
-        uikit::Label(o, "Word", word, {0, -size.y * 0.5f + wordHeight * 0.75f}, {size.x, wordHeight}, 40,
+        uikit::Label(o, "Word", word, {0, -size.y * 0.5f + wordHeight * 0.75f}, {size.x, wordHeight}, 36,
                      {1, 1, 1, 0.9f});
     auto& button = o.AddComponent<Controller_bike_yul>();
     if (parts.player) button.PLAYER = {Ref<Object>(parts.player)};
@@ -92,7 +95,7 @@ void BuildRaceControls(RaceSceneParts& parts) {
     constexpr float kSteer = 250;  // canvas units of the 1080-high screen: about 1.5 cm on a phone
     DrivingControls buttons{
         .gas = DrivingButton(rightCorner, "Gas", Glyph::Gas, "GAS", {-175, 215}, {240, 330}, parts),
-        .brake = DrivingButton(rightCorner, "Brake", Glyph::Brake, "BRAKE", {-445, 170}, {240, 240}, parts),
+        .brake = DrivingButton(rightCorner, "Brake", Glyph::Brake, "BRAKE", {-445, 195}, {240, 290}, parts),
         .left = DrivingButton(leftCorner, "Left", Glyph::Left, "", {170, 170}, {kSteer, kSteer}, parts),
         .right = DrivingButton(leftCorner, "Right", Glyph::Right, "", {450, 170}, {kSteer, kSteer}, parts),
     };
