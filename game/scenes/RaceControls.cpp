@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "game/race/Controller_bike_yul.h"
+#include "game/race/DrivingButtonLook.h"
 #include "game/race/DrivingKeys.h"
 #include "game/race/GamePlayScript.h"
 #include "game/race/RaceAutopilot.h"
@@ -42,7 +43,8 @@ ui::Sprite GlyphSprite(Glyph glyph) {
     }));
 }
 
-// A driving button: a translucent rounded face with a rim that takes the touches, its glyph and its word.
+// A driving button: a translucent rounded face with a rim that takes the touches and lights up as the
+// button's value rises, its glyph and its word.
 Controller_bike_yul* DrivingButton(Object& corner, const std::string& name, Glyph glyph, const std::string& word,
                                    vec2 at, vec2 size, const RaceSceneParts& parts) {
     Object& o = parts.engine.CreateObject(name, &corner.GetTransform());
@@ -50,7 +52,9 @@ Controller_bike_yul* DrivingButton(Object& corner, const std::string& name, Glyp
     auto& face = o.AddComponent<ui::Image>();
     const float radius = std::min(size.x, size.y) * 0.5f;
     face.sprite = uikit::SpriteOf(ui::RoundedRectBitmap(static_cast<int>(size.x), static_cast<int>(size.y), radius, 6));
-    face.color = {0.08f, 0.1f, 0.14f, 0.45f};
+    auto& look = o.AddComponent<DrivingButtonLook>();
+    look.face = &face;
+    face.color = look.idle;
     // A light rim shows the button's edge over the dark of a tunnel of pines as over bright snow.
     uikit::Picture(o, "Rim", uikit::SpriteOf(ui::RingBitmap(static_cast<int>(size.x), static_cast<int>(size.y), radius, 5)),
                    {0, 0}, size, {1, 1, 1, 0.6f});
@@ -62,6 +66,7 @@ Controller_bike_yul* DrivingButton(Object& corner, const std::string& name, Glyp
         uikit::Label(o, "Word", word, {0, -size.y * 0.5f + wordHeight * 0.75f}, {size.x, wordHeight}, 36,
                      {1, 1, 1, 0.9f});
     auto& button = o.AddComponent<Controller_bike_yul>();
+    look.button = &button;
     if (parts.player) button.PLAYER = {Ref<Object>(parts.player)};
     return &button;
 }

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/ui/Image.h"
+#include "game/race/DrivingButtonLook.h"
 #include "tests/game/race/DrivingWorld.h"
 
 namespace pm::game::testing {
@@ -9,9 +11,14 @@ namespace {
 using Controls = DrivingWorld;
 
 TEST_F(Controls, GasHeldForATenthGivesHalfThrottleAndLettingGoEndsItWithinAFifth) {
+    const ui::Color idle = engine.Find("Gas")->GetComponent<ui::Image>()->color;
     Finger("Gas", true);
     Frames(6);  // 0.1 s
     EXPECT_TRUE(Button("Gas").pressing);
+    // The face lights up as the value rises: half way at half throttle.
+    const auto& look = *engine.Find("Gas")->GetComponent<DrivingButtonLook>();
+    EXPECT_NEAR(engine.Find("Gas")->GetComponent<ui::Image>()->color.r, (look.idle.r + look.pressed.r) / 2, 1e-3f);
+    EXPECT_EQ(idle, look.idle);
     EXPECT_NEAR(Button("Gas").input, 0.5f, 1e-4f);
     EXPECT_NEAR(bike->accelFwd, 0.5f, 1e-4f);
     Frames(12);
