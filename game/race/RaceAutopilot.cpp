@@ -86,7 +86,9 @@ void RaceAutopilot::FixedUpdate() {
     }
     const vehicle::RiderState state{body->Position(), body->Rotation() * glm::vec3(0, 0, 1), body->Velocity(),
                                     physics->State().grounded, !physics->State().fallen};
-    if (!std::isfinite(state.position.x) || !std::isfinite(state.velocity.x)) return;
+    // The physics puts back a body whose pose is not finite: this is a step it has not yet.
+    const auto finite = [](glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!finite(state.position) || !finite(state.forward) || !finite(state.velocity)) return;
     traffic_.clear();
     path->GatherTraffic(body, traffic_);
     // A player's bike is never put back on the road by a hand from above: a put-back is not taken.

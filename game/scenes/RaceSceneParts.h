@@ -67,8 +67,10 @@ struct RaceSceneParts {
     Object* positionText = nullptr;          // the position display, hidden until the start
     std::vector<ui::Text*> positionsText{};   // the finishing names list, one line per place
 
-    // BuildRaceControls (RaceControls.cpp): the driving controls, the keyboard, gamepad and
-    // autopilot that press them, the result photo and the tutorial hints.
+    // BuildRaceControls (RaceControls.cpp): the driving controls "Gas", "Brake", "Left" and "Right"
+    // (hidden until the start shows them), the keyboard, gamepad and autopilot that press them, and
+    // the pause keys; it sets gamePlayScript->mobileControls and finds the UI's "BtnPause" and
+    // "BtnResume" buttons under `canvas`.
     Object* mobileControls = nullptr;
 
     // BuildRaceRules (RaceRulesContent.cpp): laps, positions, the finish and the results list.
