@@ -346,17 +346,17 @@ std::vector<int> Input::ConnectedGamepads() const {
 
 bool Input::GamepadButtonHeld(int pad, GamepadButton button) const {
     const Pad* p = FindPad(pad);
-    return p && p->buttons[static_cast<size_t>(button)].held;
+    return !keysBlocked_ && p && p->buttons[static_cast<size_t>(button)].held;
 }
 
 bool Input::GamepadButtonDownThisFrame(int pad, GamepadButton button) const {
     const Pad* p = FindPad(pad);
-    return p && p->buttons[static_cast<size_t>(button)].down;
+    return !keysBlocked_ && p && p->buttons[static_cast<size_t>(button)].down;
 }
 
 float Input::GamepadAxisValue(int pad, GamepadAxis axis) const {
     const Pad* p = FindPad(pad);
-    return p ? p->axes[static_cast<size_t>(axis)] : 0.0f;
+    return p && !keysBlocked_ ? p->axes[static_cast<size_t>(axis)] : 0.0f;
 }
 
 bool SdlInput::Rumble(uint16_t low, uint16_t high, uint32_t durationMs) {

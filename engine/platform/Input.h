@@ -142,7 +142,7 @@ public:
     bool KeyDownThisFrame(Key key) const { return !keysBlocked_ && keys_[Index(key)].down; }
     bool KeyUpThisFrame(Key key) const { return !keysBlocked_ && keys_[Index(key)].up; }
     // While something above the game takes the keys (a full-screen ad, the consent form), the game's
-    // behaviours see none, the back key included.
+    // behaviours see none, the back key and the gamepads' buttons and sticks included.
     void SetKeysBlocked(bool blocked) { keysBlocked_ = blocked; }
     bool KeysBlocked() const { return keysBlocked_; }
     // The back key (Escape on desktops) went down this frame.
@@ -156,7 +156,7 @@ public:
     bool AnyPointerDown() const;
     bool AnyPointerHeld() const;
 
-    // --- gamepads ---
+    // --- gamepads (none of their buttons or sticks reads as pressed while the keys are blocked) ---
     bool GamepadConnectedAt(int pad) const;
     // The connected gamepads' numbers, in increasing order (a pad plugged in again gets a new one).
     std::vector<int> ConnectedGamepads() const;

@@ -77,6 +77,12 @@ TEST_F(InputTest, GamepadButtonsAndSticksAreReadablePerPad) {
     EXPECT_EQ(input.ConnectedGamepads(), (std::vector<int>{0, 3}));
     EXPECT_FALSE(input.GamepadButtonDownThisFrame(0, GamepadButton::A));
     EXPECT_TRUE(input.GamepadButtonHeld(0, GamepadButton::A));
+    // Under a full-screen ad the game sees no pad, as it sees no key.
+    input.SetKeysBlocked(true);
+    EXPECT_FALSE(input.GamepadButtonHeld(0, GamepadButton::A));
+    EXPECT_EQ(input.GamepadAxisValue(0, GamepadAxis::LeftX), 0.0f);
+    input.SetKeysBlocked(false);
+    EXPECT_TRUE(input.GamepadButtonHeld(0, GamepadButton::A));
 
     injected.Push(GamepadConnected{0, false});
     input.BeginFrame();

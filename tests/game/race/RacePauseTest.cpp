@@ -65,6 +65,11 @@ TEST_F(PauseKeys, BackKeyPAndStartPauseARunningRaceAndResumeItFromThePausePanel)
     EXPECT_EQ(pauses, 3);
     Tap(Key::Space);  // no pause key
     EXPECT_EQ(resumes, 2);
+    input.SetKeysBlocked(true);  // a full-screen ad over the pause panel takes the keys and the pads
+    Push(GamepadButtonChange{0, GamepadButton::Start, true});
+    Push(GamepadButtonChange{0, GamepadButton::Start, false});
+    Tap(Key::Escape);
+    EXPECT_EQ(resumes, 2);
 }
 
 TEST_F(PauseKeys, TheAppGoingAwayPausesARunningRaceOnce) {
