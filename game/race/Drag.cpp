@@ -42,8 +42,8 @@ void Drag::Update() {
     if (held_ < 0) {
         for (const auto& [id, pointer] : input->Pointers()) {
             glm::vec3 under;
-            if (!pointer.downThisFrame || !HitsOwnCollider(pointer.position) || !WorldPointUnder(pointer.position, under))
-                continue;
+            if (!pointer.downThisFrame || !HitsOwnCollider(pointer.position)) continue;
+            if (!WorldPointUnder(pointer.position, under)) continue;
             held_ = id;
             offset = GetTransform().Position() - under;
             Fire(ActionDownEvent);

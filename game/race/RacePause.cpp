@@ -25,7 +25,8 @@ void RacePause::Update() {
     const Input* input = GetEngine().FindService<Input>();
     if (!input) return;
     bool asked = input->BackPressed() || input->KeyDownThisFrame(Key::P);
-    for (int pad : input->ConnectedGamepads()) asked = asked || input->GamepadButtonDownThisFrame(pad, GamepadButton::Start);
+    for (int pad : input->ConnectedGamepads())
+        asked = asked || input->GamepadButtonDownThisFrame(pad, GamepadButton::Start);
     if (!asked) return;
     if (PausePanelShown())
         Press(resumeButton);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -51,13 +52,14 @@ Controller_bike_yul* DrivingButton(Object& corner, const std::string& name, Glyp
     o.AddComponent<ui::RectTransform>().Anchors({0.5f, 0.5f}, {0.5f, 0.5f}).At(at).Size(size);
     auto& face = o.AddComponent<ui::Image>();
     const float radius = std::min(size.x, size.y) * 0.5f;
-    face.sprite = uikit::SpriteOf(ui::RoundedRectBitmap(static_cast<int>(size.x), static_cast<int>(size.y), radius, 6));
+    const glm::ivec2 pixels(size);
+    face.sprite = uikit::SpriteOf(ui::RoundedRectBitmap(pixels.x, pixels.y, radius, 6));
     auto& look = o.AddComponent<DrivingButtonLook>();
     look.face = &face;
     face.color = look.idle;
     // A light rim shows the button's edge over the dark of a tunnel of pines as over bright snow.
-    uikit::Picture(o, "Rim", uikit::SpriteOf(ui::RingBitmap(static_cast<int>(size.x), static_cast<int>(size.y), radius, 5)),
-                   {0, 0}, size, {1, 1, 1, 0.6f});
+    uikit::Picture(o, "Rim", uikit::SpriteOf(ui::RingBitmap(pixels.x, pixels.y, radius, 5)), {0, 0}, size,
+                   {1, 1, 1, 0.6f});
     const float glyphSize = std::min(size.x, size.y) * 0.55f;
     const float wordHeight = word.empty() ? 0.0f : 56.0f;
     uikit::Picture(o, "Glyph", GlyphSprite(glyph), {0, wordHeight * 0.4f}, {glyphSize, glyphSize},

@@ -10,6 +10,9 @@ namespace {
 
 using Controls = DrivingWorld;
 
+InputEvent Axis(GamepadAxis axis, float value) { return GamepadAxisChange{0, axis, value}; }
+InputEvent Pad(GamepadButton button, bool down) { return GamepadButtonChange{0, button, down}; }
+
 TEST_F(Controls, GasHeldForATenthGivesHalfThrottleAndLettingGoEndsItWithinAFifth) {
     const ui::Color idle = engine.Find("Gas")->GetComponent<ui::Image>()->color;
     Finger("Gas", true);
@@ -124,14 +127,14 @@ TEST_F(Controls, KeysAndGamepadsPressTheSameButtonsAsFingers) {
         {pm::KeyDown{Key::A}, pm::KeyUp{Key::A}, "Left"},
         {pm::KeyDown{Key::Right}, pm::KeyUp{Key::Right}, "Right"},
         {pm::KeyDown{Key::D}, pm::KeyUp{Key::D}, "Right"},
-        {GamepadAxisChange{0, GamepadAxis::RightTrigger, 0.8f}, GamepadAxisChange{0, GamepadAxis::RightTrigger, 0.1f}, "Gas"},
-        {GamepadButtonChange{0, GamepadButton::A, true}, GamepadButtonChange{0, GamepadButton::A, false}, "Gas"},
-        {GamepadAxisChange{0, GamepadAxis::LeftTrigger, 1.0f}, GamepadAxisChange{0, GamepadAxis::LeftTrigger, 0.0f}, "Brake"},
-        {GamepadButtonChange{0, GamepadButton::X, true}, GamepadButtonChange{0, GamepadButton::X, false}, "Brake"},
-        {GamepadAxisChange{0, GamepadAxis::LeftX, -0.9f}, GamepadAxisChange{0, GamepadAxis::LeftX, -0.2f}, "Left"},
-        {GamepadButtonChange{0, GamepadButton::DpadLeft, true}, GamepadButtonChange{0, GamepadButton::DpadLeft, false}, "Left"},
-        {GamepadAxisChange{0, GamepadAxis::LeftX, 0.9f}, GamepadAxisChange{0, GamepadAxis::LeftX, 0.0f}, "Right"},
-        {GamepadButtonChange{0, GamepadButton::DpadRight, true}, GamepadButtonChange{0, GamepadButton::DpadRight, false}, "Right"},
+        {Axis(GamepadAxis::RightTrigger, 0.8f), Axis(GamepadAxis::RightTrigger, 0.1f), "Gas"},
+        {Pad(GamepadButton::A, true), Pad(GamepadButton::A, false), "Gas"},
+        {Axis(GamepadAxis::LeftTrigger, 1.0f), Axis(GamepadAxis::LeftTrigger, 0.0f), "Brake"},
+        {Pad(GamepadButton::X, true), Pad(GamepadButton::X, false), "Brake"},
+        {Axis(GamepadAxis::LeftX, -0.9f), Axis(GamepadAxis::LeftX, -0.2f), "Left"},
+        {Pad(GamepadButton::DpadLeft, true), Pad(GamepadButton::DpadLeft, false), "Left"},
+        {Axis(GamepadAxis::LeftX, 0.9f), Axis(GamepadAxis::LeftX, 0.0f), "Right"},
+        {Pad(GamepadButton::DpadRight, true), Pad(GamepadButton::DpadRight, false), "Right"},
     };
     ui.Injected().Push(GamepadConnected{0, true});
     for (const Case& c : cases) {

@@ -18,7 +18,8 @@ namespace {
 struct AutopilotRace {
     vehicle::testing::RaceRig rig;
     LogCapture log;
-    RaceSceneParts parts{.engine = rig.engine, .mode = tracks::TrackMode::Dirt, .level = 1, .quality = 2, .track = nullptr};
+    RaceSceneParts parts{
+        .engine = rig.engine, .mode = tracks::TrackMode::Dirt, .level = 1, .quality = 2, .track = nullptr};
     bike::BikePhysics* bike = nullptr;
     RaceAutopilot* autopilot = nullptr;
     Rigidbody* body = nullptr;
