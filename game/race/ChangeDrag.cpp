@@ -1,0 +1,19 @@
+#include "game/race/ChangeDrag.h"
+
+#include "engine/object/Object.h"
+#include "engine/physics/Rigidbody.h"
+#include "packages/bike/BikePhysics.h"
+
+namespace pm::game {
+
+void ChangeDrag::OnSceneStart() {
+    bikeScript = GetObject().GetComponent<bike::BikePhysics>();
+    rg = GetObject().GetComponent<Rigidbody>();
+}
+
+void ChangeDrag::Update() {
+    if (!bikeScript || !rg) return;
+    rg->SetDrag(bikeScript->grounded ? 0.0f : kAirborneDrag);
+}
+
+}  // namespace pm::game
