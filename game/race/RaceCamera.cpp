@@ -38,9 +38,10 @@ void RaceCamera::Snap() {
     if (!target) return;
     heading_ = FlatForward();
     const glm::vec3 at = target->Position();
-    position_ = KeepClear(at + kUp * lookHeight, at - heading_ * distance + kUp * height);
+    height_ = at.y;
+    const glm::vec3 position = KeepClear(at + kUp * lookHeight, at - heading_ * distance + kUp * height);
     placed_ = true;
-    GetObject().GetTransform().SetPosition(position_);
+    GetObject().GetTransform().SetPosition(position);
     GetObject().GetTransform().LookAt(at + kUp * lookHeight + heading_ * lookAhead);
 }
 
@@ -53,11 +54,14 @@ void RaceCamera::LateUpdate() {
     const float dt = GetEngine().GetTime().DeltaTime();
     const glm::vec3 forward = FlatForward();
     heading_ = glm::normalize(glm::mix(heading_, forward, Approach(headingRate, dt)) + forward * 1e-4f);
+    // Along the road the camera keeps its distance at any speed; only the bike's rise and fall over
+    // bumps and jumps is softened.
     const glm::vec3 at = target->Position();
-    const glm::vec3 wanted = at - heading_ * distance + kUp * height;
-    position_ = KeepClear(at + kUp * lookHeight, glm::mix(position_, wanted, Approach(followRate, dt)));
+    height_ = glm::mix(height_, at.y, Approach(followRate, dt));
+    const glm::vec3 behind{at.x, height_, at.z};
+    const glm::vec3 position = KeepClear(at + kUp * lookHeight, behind - heading_ * distance + kUp * height);
     Transform& self = GetObject().GetTransform();
-    self.SetPosition(position_);
+    self.SetPosition(position);
     self.LookAt(at + kUp * lookHeight + forward * lookAhead);
 }
 

@@ -19,7 +19,7 @@ public:
     float height = 2.1f;       // m above the bike's ground point
     float lookHeight = 1.1f;   // m above it, the point looked at
     float lookAhead = 7.0f;    // m ahead along the bike's own heading
-    float followRate = 6.0f;   // 1/s: how fast the camera closes on where it should be
+    float followRate = 6.0f;   // 1/s: how fast the camera follows the bike up and down
     float headingRate = 3.0f;  // 1/s: how fast it swings round behind the bike
     float clearance = 0.6f;    // m kept from the ground and from what stands between it and the bike
     LayerMask obstacleLayers = kAllLayers;  // what it keeps clear of (moving bodies never count)
@@ -37,7 +37,7 @@ private:
     glm::vec3 FlatForward() const;
 
     glm::vec3 heading_{0, 0, 1};
-    glm::vec3 position_{0.0f};
+    float height_ = 0;  // the bike's height, smoothed
     bool placed_ = false;
 };
 

@@ -56,7 +56,8 @@ RaceBike BuildRaceBike(Engine& engine, int bike, Transform& parent, const std::s
     out.root = &BuildBikeModel(engine, bike, &parent);
     Transform& root = out.root->GetTransform();
     auto* body = root.Find("Body")->GetObject().GetComponent<MeshRenderer>();
-    const Mesh& whole = *body->mesh;
+    const std::shared_ptr<const Mesh> garageMesh = body->mesh;  // held: the body's mesh is replaced below
+    const Mesh& whole = *garageMesh;
 
     // Sort the body's triangles by what they are: each solid of the model has one colour.
     enum Part { Rest, Bodywork, Seat, TailLight, TailPaint, kParts };

@@ -88,7 +88,7 @@ float AverageGrip(const tracks::Track& track) {
 
 // A diamond hanging over a rider, for the position display to light up.
 Object& PositionMarker(Engine& engine, Transform& rider, glm::vec4 colour) {
-    static const std::shared_ptr<Mesh> diamond = Meshes::Sphere(0.2f, 4, 2);
+    static const std::shared_ptr<Mesh> diamond = Meshes::Sphere(0.14f, 4, 2);
     Object& marker = engine.CreateObject("PositionMarker", &rider);
     marker.GetTransform().SetLocalPosition({0, kMarkerHeight, 0});
     marker.GetTransform().SetLocalScale({1, 1.8f, 1});
