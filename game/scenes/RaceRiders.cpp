@@ -26,6 +26,7 @@
 #include "game/race/RaceCamera.h"
 #include "game/scenes/BikeModels.h"
 #include "game/scenes/RaceRiderBikes.h"
+#include "game/scenes/RaceRiderField.h"
 #include "game/scenes/RaceSceneParts.h"
 #include "game/scenes/RiderFigure.h"
 #include "packages/bike/BikePhysics.h"
@@ -64,18 +65,6 @@ const std::array<ComputerRider, kComputerRiders> kField{{
     {"DIEGO", {Rgb(0xFF8C00), Rgb(0x15181E), Rgb(0x5A3A8A), Rgb(0xFF8C00), Rgb(0x111111), Rgb(0x222222)}, 0xE83F8C},
 }};
 const glm::vec4 kPlayerMarker = Rgb(0x3CE05A);
-
-// How the field rides on each level: the range its top speeds are drawn from (km/h) and how close to
-// the grip it takes the bends. Level 1 leaves a good rider on the first garage bike (180 km/h) room
-// to win; level 12 asks for a fast bike ridden well.
-struct LevelField {
-    float minimumSpeed, maximumSpeed;
-    float skill;
-};
-LevelField FieldOf(int level) {
-    const float step = static_cast<float>(level - 1);
-    return {72.0f + 7.0f * step, 92.0f + 8.0f * step, 0.6f + 0.025f * step};
-}
 
 float YawOf(glm::vec3 forward) { return glm::degrees(std::atan2(forward.x, forward.z)); }
 
@@ -186,7 +175,7 @@ void BuildComputerRiders(RaceSceneParts& parts, Game_Controller& controller, AIB
     }
     const tracks::Track& track = *parts.track;
     Transform& group = parts.AIBikesParent[static_cast<size_t>(parts.level - 1)]->GetTransform();
-    const LevelField field = FieldOf(parts.level);
+    const LevelField field = LevelFieldOf(parts.level);
     const float grip = AverageGrip(track);
     for (int i = 0; i < kComputerRiders; ++i) {
         const ComputerRider& who = kField[static_cast<size_t>(i)];
