@@ -143,11 +143,16 @@ TEST_F(RaceRidersTest, TheFieldRidesFasterOnLaterLevels) {
 }
 
 TEST_F(RaceRidersTest, TheEngineSoundLoopsAndRisesWithTheRevsAndThePauseSilencesIt) {
+    // With the sound switched off the listener is paused as the race loads: the engine waits silent.
+    listener.SetPaused(true);
     Race(2, 1);
     Object& player = *Controller().player;
     auto& source = *player.GetComponent<AudioSource>();
     ASSERT_NE(player.GetComponent<EngineSound>(), nullptr);
     Run(0.5);
+    EXPECT_FALSE(source.Audible());
+    listener.SetPaused(false);
+    EXPECT_TRUE(source.Audible());
     EXPECT_EQ(source.Clip(), bank.Clip(Sound::EngineLoop));
     EXPECT_TRUE(source.Loop());
     EXPECT_TRUE(source.IsPlaying());
