@@ -168,5 +168,24 @@ TEST_F(RaceRidersTest, TheEngineSoundLoopsAndRisesWithTheRevsAndThePauseSilences
     EXPECT_FALSE(source.Audible());
 }
 
+TEST_F(RaceRidersTest, TheWheelsStandWithTheBikeAndTurnAsItRides) {
+    Race(4, 3);
+    Object& player = *Controller().player;
+    Transform* wheels[2] = {nullptr, nullptr};
+    engine.ForEachObject([&](Object& o) {
+        if (o.GetTransform().Root().GetObject().Name() != "Player") return;
+        if (o.Name() == "FrontWheel") wheels[0] = &o.GetTransform();
+        if (o.Name() == "RearWheel") wheels[1] = &o.GetTransform();
+    });
+    ASSERT_TRUE(wheels[0] && wheels[1]);
+    Run(0.5);
+    const glm::quat standing[2] = {wheels[0]->LocalRotation(), wheels[1]->LocalRotation()};
+    Run(0.5);
+    for (int w = 0; w < 2; ++w) EXPECT_GT(glm::dot(standing[w], wheels[w]->LocalRotation()), 0.9999f) << "wheel " << w;
+    player.GetComponent<bike::BikePhysics>()->accelFwd = 1;
+    Run(0.4);
+    EXPECT_LT(std::abs(glm::dot(standing[1], wheels[1]->LocalRotation())), 0.999f) << "the driven wheel stood still";
+}
+
 }  // namespace
 }  // namespace pm::game
