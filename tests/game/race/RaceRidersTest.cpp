@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -76,6 +77,19 @@ TEST_F(RaceRidersTest, ThePlayerRidesTheChosenBikeWithItsRiderAndTheRaceCameraWa
     EXPECT_EQ(c.biker->GetComponentInParent<bike::BikePhysics>(), player.GetComponent<bike::BikePhysics>());
     EXPECT_TRUE(c.biker->GetComponent<IKControl>()->ikActive);
     EXPECT_FALSE(c.dummyBiker->ActiveSelf());
+    // Shown, it stands on the ground beside the road.
+    c.dummyBiker->SetActive(true);
+    Frame();
+    int feet = 0;
+    engine.ForEachObject([&](Object& o) {
+        if (o.Name() != "FootL" || &o.GetTransform().Root() != &c.dummyBiker->GetTransform()) return;
+        ++feet;
+        const glm::vec3 foot = o.GetTransform().Position();
+        RaycastHit ground;
+        ASSERT_TRUE(engine.Service<PhysicsSystem>()->WorldOf(o).Raycast(foot + glm::vec3(0, 3, 0), {0, -1, 0}, 10, ground));
+        EXPECT_NEAR(foot.y, ground.point.y, 0.2f) << "the stand-in floats or sinks";
+    });
+    EXPECT_EQ(feet, 1);
 
     Object& camera = *c.mainCamera;
     EXPECT_EQ(camera.Tag(), "MainCamera");
