@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/physics/MeshGrid.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace pm {
@@ -48,6 +49,7 @@ struct ShapeData {
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btTriangleInfoMap> edgeInfo;
+    std::unique_ptr<MeshGrid> meshGrid;  // a mesh's ray casts
     std::vector<float> heights;
     // A convex hull's faces (outward normal, offset): rays hit the hull its points span exactly.
     std::vector<btVector4> hullPlanes;

@@ -27,6 +27,7 @@ using detail::ColliderRecord;
 using detail::Finite;
 using detail::Glm;
 using detail::JointRecord;
+using detail::MeshGrid;
 using detail::Pose;
 
 namespace {
@@ -481,6 +482,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& r) {
         auto shape = std::make_unique<btBvhTriangleMeshShape>(r.data.meshArray.get(), true);
         r.data.edgeInfo = std::make_unique<btTriangleInfoMap>();
         btGenerateInternalEdgeInfo(shape.get(), r.data.edgeInfo.get());
+        r.data.meshGrid = std::make_unique<MeshGrid>(r.data.meshVertices, r.data.meshIndices);
         r.data.shape = std::move(shape);
         break;
     }
@@ -1469,6 +1471,14 @@ struct RayCaster : btBroadphaseRayCallback {
     }
 
     void TestTriangles(ColliderRecord& part, btCollisionObject* object) {
+        if (const MeshGrid* grid = part.data.meshGrid.get()) {
+            const btTransform& frame = object->getWorldTransform();
+            const btTransform inverse = frame.inverse();
+            grid->Cast(inverse * from, inverse * to, closest, all, [&](const MeshGrid::Hit& hit) {
+                Keep(&part, hit.fraction, frame.getBasis() * hit.normal, hit.triangle);
+            });
+            return;
+        }
         struct Triangles : btCollisionWorld::RayResultCallback {
             RayCaster* caster;
             ColliderRecord* part;
@@ -1515,7 +1525,7 @@ void PhysicsWorld::Impl::CastRay(glm::vec3 origin, glm::vec3 direction, float ma
     const btVector3 from = Bt(origin), to = Bt(origin + glm::normalize(direction) * reach);
     RayCaster ray(this, &filter, all, from, to);
     broadphase.rayTest(from, to, ray);
-    std::stable_sort(ray.found.begin(), ray.found.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
+    if (all) std::stable_sort(ray.found.begin(), ray.found.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
     for (const auto& f : ray.found) {
         RaycastHit& hit = hits.emplace_back();
         FillHit(hit, *f.part, from.lerp(to, f.fraction), f.normal, f.fraction * reach, f.triangle);

@@ -164,6 +164,90 @@ TEST_F(QueryTest, MeshTrianglesCarryTheirOwnMaterialAndSmoothNormals) {
     EXPECT_GT(hit.normal.x, 0.35f);
 }
 
+// The nearest triangle along a ray, by testing every one (Möller–Trumbore): what a cast through a
+// mesh must find, however the mesh files its triangles.
+struct NearestTriangle {
+    float distance = -1;  // -1: none
+    int triangle = -1;
+};
+NearestTriangle TestEveryTriangle(const std::vector<glm::vec3>& corners, glm::vec3 origin, glm::vec3 direction, float reach) {
+    NearestTriangle nearest;
+    for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+        const glm::vec3 e1 = corners[t + 1] - corners[t], e2 = corners[t + 2] - corners[t];
+        const glm::vec3 p = glm::cross(direction, e2);
+        const float det = glm::dot(e1, p);
+        if (std::abs(det) < 1e-9f) continue;
+        const glm::vec3 s = origin - corners[t];
+        const float u = glm::dot(s, p) / det;
+        const glm::vec3 q = glm::cross(s, e1);
+        const float v = glm::dot(direction, q) / det;
+        const float d = glm::dot(e2, q) / det;
+        if (u < 0 || v < 0 || u + v > 1 || d < 0 || d > reach) continue;
+        if (nearest.distance < 0 || d < nearest.distance) nearest = {d, static_cast<int>(t / 3)};
+    }
+    return nearest;
+}
+
+TEST_F(QueryTest, RaysThroughAMeshOfManyTrianglesFindTheNearestOneAsTestingEachWould) {
+    // A rolling sheet of 60 × 40 cells of 1.5 m, and over part of it a ramp: two layers that the
+    // same ray crosses. The mesh's object is turned and moved, so casts go through its own frame.
+    std::vector<glm::vec3> vertices;
+    std::vector<uint32_t> indices;
+    const int across = 60, along = 40;
+    for (int z = 0; z <= along; ++z)
+        for (int x = 0; x <= across; ++x)
+            vertices.push_back({x * 1.5f - 45, std::sin(x * 0.4f) * std::cos(z * 0.3f), z * 1.5f - 30});
+    for (int z = 0; z < along; ++z)
+        for (int x = 0; x < across; ++x) {
+            const auto i = static_cast<uint32_t>(z * (across + 1) + x), row = static_cast<uint32_t>(across + 1);
+            indices.insert(indices.end(), {i, i + row, i + 1, i + 1, i + row, i + row + 1});
+        }
+    const auto ramp = static_cast<uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), {{-10, 0.5f, -10}, {10, 0.5f, -10}, {10, 6, 10}, {-10, 6, 10}});
+    indices.insert(indices.end(), {ramp, ramp + 2, ramp + 1, ramp, ramp + 3, ramp + 2});
+    Object& ground = engine.CreateObject("Ground");
+    ground.GetTransform().SetPosition({3, -2, 7});
+    ground.GetTransform().SetRotation(glm::angleAxis(0.7f, glm::normalize(glm::vec3(0.2f, 1, 0.1f))));
+    ground.AddComponent<TriangleMeshCollider>(vertices, indices);
+    std::vector<glm::vec3> corners;
+    for (uint32_t i : indices) corners.push_back(ground.GetTransform().Position() + ground.GetTransform().Rotation() * vertices[i]);
+
+    uint32_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    int hits = 0;
+    for (int i = 0; i < 400; ++i) {
+        // Short casts down as wheels make, and long ones at every slant, some from outside the mesh.
+        const bool wheel = i % 2 == 0;
+        const glm::vec3 local(next() * 110 - 55, wheel ? 1.5f + 3 * next() : next() * 16 - 4, next() * 80 - 40);
+        const glm::vec3 origin = ground.GetTransform().Position() + ground.GetTransform().Rotation() * local;
+        const glm::vec3 direction = ground.GetTransform().Rotation() *
+                                    (wheel ? glm::vec3(0.1f * next() - 0.05f, -1, 0.1f * next() - 0.05f)
+                                           : glm::vec3(next() * 2 - 1, next() * 2 - 1.5f, next() * 2 - 1));
+        const float reach = wheel ? 1 + 9 * next() : 10 + 150 * next();
+        const glm::vec3 unit = glm::normalize(direction);
+        const NearestTriangle expected = TestEveryTriangle(corners, origin, unit, reach);
+        RaycastHit hit;
+        const bool found = World().Raycast(origin, direction, reach, hit);
+        SCOPED_TRACE(::testing::Message() << "ray " << i);
+        ASSERT_EQ(found, expected.distance >= 0);
+        if (!found) continue;
+        ++hits;
+        EXPECT_NEAR(hit.distance, expected.distance, 1e-3f);
+        // On a shared edge either triangle is the nearest.
+        if (std::abs(hit.distance - expected.distance) < 1e-5f && hit.triangleIndex != expected.triangle) {
+            const NearestTriangle other = TestEveryTriangle(
+                {corners.begin() + 3 * hit.triangleIndex, corners.begin() + 3 * hit.triangleIndex + 3}, origin, unit, reach);
+            EXPECT_NEAR(other.distance, expected.distance, 1e-3f);
+        } else {
+            EXPECT_EQ(hit.triangleIndex, expected.triangle);
+        }
+    }
+    EXPECT_GT(hits, 150);  // a table mostly of rays that meet the mesh
+}
+
 TEST_F(QueryTest, ShapeCastsStopWhereTheShapeTouchesAndOverlapFindsWhatIsThere) {
     Ground(0);
     Object& box = BoxBody("Box", {4, 0.5f, 0});
