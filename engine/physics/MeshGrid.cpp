@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <LinearMath/btAabbUtil2.h>
+
 namespace pm::detail {
 
 namespace {
@@ -18,6 +20,7 @@ MeshGrid::MeshGrid(const std::vector<btScalar>& vertices, const std::vector<int>
     : vertices_(vertices.data()), indices_(indices.data()) {
     const size_t triangles = indices.size() / 3;
     testedIn_.assign(triangles, 0u);
+    spanW_.reserve(2 * triangles);
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
     for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
         const btVector3 p(vertices[i], vertices[i + 1], vertices[i + 2]);
@@ -29,6 +32,7 @@ MeshGrid::MeshGrid(const std::vector<btScalar>& vertices, const std::vector<int>
     const int thin = extent.minAxis();
     axisU_ = thin == 0 ? 1 : 0;
     axisV_ = thin == 2 ? 1 : 2;
+    axisW_ = thin;
     originU_ = lo[axisU_];
     originV_ = lo[axisV_];
     const auto corner = [&](size_t t, int k) { return Vertex(indices[3 * t + static_cast<size_t>(k)]); };
@@ -40,6 +44,8 @@ MeshGrid::MeshGrid(const std::vector<btScalar>& vertices, const std::vector<int>
             b.setMax(corner(t, k));
         }
         sizes += std::max(b[axisU_] - a[axisU_], b[axisV_] - a[axisV_]);
+        spanW_.push_back(a[axisW_]);
+        spanW_.push_back(b[axisW_]);
     }
     // A cell of half a triangle's size holds a few of them: a short cast tests only those.
     cell_ = std::max(kCellShare * sizes / static_cast<btScalar>(std::max<size_t>(triangles, 1)), btScalar(1e-3));
@@ -73,6 +79,26 @@ MeshGrid::MeshGrid(const std::vector<btScalar>& vertices, const std::vector<int>
     cellTriangles_.resize(cellStart_[cells]);
     std::vector<uint32_t> filled(cellStart_.begin(), cellStart_.end() - 1);
     for (size_t t = 0; t < triangles; ++t) forCells(t, [&](size_t c) { cellTriangles_[filled[c]++] = static_cast<uint32_t>(t); });
+}
+
+bool MeshGrid::AnyTriangleNear(const btVector3& lo, const btVector3& hi) const {
+    const auto cellOf = [&](btScalar x, btScalar origin, int count) {
+        return std::clamp(static_cast<int>(std::floor((x - origin) * inverseCell_)), 0, count - 1);
+    };
+    const int u0 = cellOf(lo[axisU_], originU_, cellsU_), u1 = cellOf(hi[axisU_], originU_, cellsU_);
+    const int v0 = cellOf(lo[axisV_], originV_, cellsV_), v1 = cellOf(hi[axisV_], originV_, cellsV_);
+    for (int v = v0; v <= v1; ++v)
+        for (int u = u0; u <= u1; ++u) {
+            const size_t c = static_cast<size_t>(v) * static_cast<size_t>(cellsU_) + static_cast<size_t>(u);
+            for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+                const size_t t = cellTriangles_[k];
+                // Most triangles under a box lie wholly below or above it: told by their span alone.
+                if (spanW_[2 * t] > hi[axisW_] || spanW_[2 * t + 1] < lo[axisW_]) continue;
+                const btVector3 corners[3] = {Vertex(indices_[3 * t]), Vertex(indices_[3 * t + 1]), Vertex(indices_[3 * t + 2])};
+                if (TestTriangleAgainstAabb2(corners, lo, hi)) return true;
+            }
+        }
+    return false;
 }
 
 // Bullet's own triangle ray test (btTriangleRaycastCallback, both faces, the normal turned toward

@@ -28,6 +28,10 @@ public:
     template <typename Keep>
     void Cast(const btVector3& from, const btVector3& to, btScalar closest, bool all, Keep&& keep) const;
 
+    // Whether any triangle's bounds overlap the box (mesh frame), by Bullet's own test: when none
+    // does, Bullet's contact search of a shape within the box finds no triangle either.
+    bool AnyTriangleNear(const btVector3& lo, const btVector3& hi) const;
+
 private:
     btVector3 Vertex(int index) const {
         const btScalar* p = vertices_ + 3 * static_cast<size_t>(index);
@@ -42,6 +46,8 @@ private:
     int cellsU_ = 1, cellsV_ = 1;
     std::vector<uint32_t> cellStart_;  // cellsU_ * cellsV_ + 1 offsets into cellTriangles_
     std::vector<uint32_t> cellTriangles_;
+    int axisW_ = 1;                       // the third axis, across the cells
+    std::vector<btScalar> spanW_;          // each triangle's least and greatest coordinate on it
     // The cast each triangle was last tested in: one that spans several cells is tested once.
     mutable std::vector<uint32_t> testedIn_;
     mutable uint32_t cast_ = 0;

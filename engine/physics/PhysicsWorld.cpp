@@ -88,6 +88,64 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, 
     return true;
 }
 
+const MeshGrid* GridOf(const btCollisionObject* object) {
+    if (object->getUserIndex() != detail::kColliderObject) return nullptr;
+    return static_cast<const ColliderRecord*>(object->getUserPointer())->data.meshGrid.get();
+}
+
+// Rounding between the frames Bullet and this test put a shape in: the test's box is this much wider.
+constexpr btScalar kNearSlack = 0.01f;
+
+// Whether a pair of a shape and a mesh is clear this step: no contact point held, and no triangle's
+// bounds within the mesh's margin of the shape's. Bullet's search would then test no triangle and
+// change nothing, so it is left out: a bike riding the road on its wheel casts keeps its chassis
+// clear of it nearly always, and the road's tree walk for each of its parts cost more than the rest
+// of its contact search.
+bool ClearOfMesh(const btBroadphasePair& pair, btManifoldArray& manifolds, const btDispatcherInfo& info) {
+    if (!pair.m_algorithm || info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE) return false;
+    const auto* mesh = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* other = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const MeshGrid* grid = GridOf(mesh);
+    if (!grid) {
+        std::swap(mesh, other);
+        grid = GridOf(mesh);
+    }
+    if (!grid || GridOf(other)) return false;
+    // Bullet keeps a search (and its manifold) for each part of a compound whose bounds meet the
+    // mesh's, made at its first search and dropped at one where they part: skipped, a search made or
+    // dropped later would reorder the manifolds, and with them the solver's work.
+    const btCollisionShape* shape = other->getCollisionShape();
+    const auto* compound = shape->isCompound() ? static_cast<const btCompoundShape*>(shape) : nullptr;
+    const int parts = compound ? compound->getNumChildShapes() : 1;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    if (manifolds.size() != parts) return false;
+    for (int i = 0; i < manifolds.size(); ++i)
+        if (manifolds[i]->getNumContacts() > 0) return false;
+    const btTransform& meshFrame = mesh->getWorldTransform();
+    btVector3 meshLo, meshHi, lo, hi;
+    mesh->getCollisionShape()->getAabb(meshFrame, meshLo, meshHi);
+    // A mesh at the world's origin (a track) has its frame the world's: no transform to its frame.
+    const bool meshAtOrigin = meshFrame.getOrigin().isZero() && meshFrame.getBasis() == btMatrix3x3::getIdentity();
+    const btTransform toMesh = meshAtOrigin ? btTransform::getIdentity() : meshFrame.inverse();
+    const btScalar reach = mesh->getCollisionShape()->getMargin() + kNearSlack;
+    const btVector3 widen(reach, reach, reach);
+    for (int i = 0; i < parts; ++i) {
+        const btCollisionShape* part = compound ? compound->getChildShape(i) : shape;
+        const btTransform frame = compound ? other->getWorldTransform() * compound->getChildTransform(i) : other->getWorldTransform();
+        part->getAabb(frame, lo, hi);
+        if (compound && !TestAabbAgainstAabb2(lo, hi, meshLo, meshHi)) return false;
+        if (!meshAtOrigin) part->getAabb(toMesh * frame, lo, hi);
+        if (grid->AnyTriangleNear(lo - widen, hi + widen)) return false;
+    }
+    return true;
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (!ClearOfMesh(pair, static_cast<PhysicsWorld::Impl::Dispatcher&>(dispatcher).manifolds, info))
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // The faces of the hull the points span, as outward planes (normal, offset).
 std::vector<btVector4> HullPlanes(const std::vector<btVector3>& points) {
     btConvexHullComputer computer;
@@ -166,6 +224,10 @@ const std::shared_ptr<const PhysicsMaterial>& DefaultPhysicsMaterial() {
 
 PhysicsWorld::PhysicsWorld(uint64_t sceneId) : sceneId_(sceneId), impl_(std::make_unique<Impl>(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld::Impl::Dispatcher::Dispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+    setNearCallback(NearCallback);
+}
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     gContactAddedCallback = OnContactAdded;

@@ -56,7 +56,13 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld& self;
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    // Bullet's, with the contact search of a pair of a shape and a mesh skipped in a step where it
+    // could find nothing (see NearCallback in PhysicsWorld.cpp).
+    struct Dispatcher : btCollisionDispatcher {
+        explicit Dispatcher(btCollisionConfiguration* configuration);
+        btManifoldArray manifolds;  // scratch, kept between pairs
+    };
+    Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};

@@ -181,6 +181,65 @@ TEST_F(RigidbodyTest, SleepsAtRestAndWakesWhenPushed) {
     EXPECT_GT(body.Position().y, 0.65f);
 }
 
+TEST_F(RigidbodyTest, BodiesLandOnATriangleMeshAndStayOnItAsTheyCrossIt) {
+    // Two meshes of 1 m cells, flat but for a peak in a far corner (so that a body falls within the
+    // mesh's bounds long before it lands), one at the origin and one moved and turned: bodies of one
+    // shape and of several land on each from 2 m and slide across some of its triangles.
+    const auto addMesh = [&](glm::vec3 at, float turn) {
+        std::vector<glm::vec3> vertices;
+        std::vector<uint32_t> indices;
+        const int cells = 40;
+        for (int z = 0; z <= cells; ++z)
+            for (int x = 0; x <= cells; ++x) vertices.push_back({x - 20.0f, x == cells && z == cells ? 8.0f : 0.0f, z - 20.0f});
+        for (int z = 0; z < cells; ++z)
+            for (int x = 0; x < cells; ++x) {
+                const auto i = static_cast<uint32_t>(z * (cells + 1) + x), row = static_cast<uint32_t>(cells + 1);
+                indices.insert(indices.end(), {i, i + row, i + 1, i + 1, i + row, i + row + 1});
+            }
+        Object& o = engine.CreateObject("Mesh");
+        o.GetTransform().SetPosition(at);
+        o.GetTransform().SetRotation(glm::angleAxis(turn, glm::vec3(0, 1, 0)));
+        o.AddComponent<TriangleMeshCollider>(vertices, indices);
+    };
+    const glm::vec3 moved(100, 5, 0);
+    addMesh({0, 0, 0}, 0);
+    addMesh(moved, 0.5f);
+    struct Case {
+        const char* name;
+        glm::vec3 start;
+        float rest;  // height of its lowest point above its origin
+    };
+    std::vector<Rigidbody*> bodies;
+    const Case cases[] = {{"box", {-10, 2.5f, -5}, 0.5f}, {"ball", {-10, 2.5f, 5}, 0.5f}, {"bike", {-10, 2.5f, 0}, 0.5f},
+                          {"moved box", moved + glm::vec3(-10, 2.5f, -5), 0.5f}, {"moved bike", moved + glm::vec3(-10, 2.5f, 0), 0.5f}};
+    for (const Case& c : cases) {
+        Object& o = engine.CreateObject(c.name);
+        o.GetTransform().SetPosition(c.start);
+        const std::string name = c.name;
+        if (name.ends_with("ball")) {
+            o.AddComponent<SphereCollider>(0.5f);
+        } else if (name.ends_with("box")) {
+            o.AddComponent<BoxCollider>(glm::vec3(1));
+        } else {
+            // A body of a box between two spheres, as a bike's chassis is.
+            o.AddComponent<BoxCollider>(glm::vec3(0.4f, 0.4f, 1.2f)).SetCenter({0, 0.3f, 0});
+            o.AddComponent<SphereCollider>(0.5f).SetCenter({0, 0, 0.7f});
+            o.AddComponent<SphereCollider>(0.5f).SetCenter({0, 0, -0.7f});
+        }
+        bodies.push_back(&o.AddComponent<Rigidbody>());
+    }
+    FixedSteps(120);
+    for (Rigidbody* body : bodies) body->SetVelocity({6, 0, 0});
+    FixedSteps(240);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const glm::vec3 at = bodies[i]->Position();
+        const float ground = i < 3 ? 0 : moved.y;
+        EXPECT_NEAR(at.y, ground + cases[i].rest, 0.05f);
+        EXPECT_GT(glm::length(at - cases[i].start), 2.5f);  // it slid over a few cells
+    }
+}
+
 TEST_F(RigidbodyTest, BadValuesAreRefusedWithOneLineAndChangeNothing) {
     const float nan = std::nanf(""), inf = INFINITY;
     struct Case {
