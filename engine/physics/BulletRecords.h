@@ -93,6 +93,7 @@ struct BodyRecord {
     btEmptyShape empty;  // the shape of a body without solid colliders
     std::vector<ColliderRecord*> parts;
     float sweepRadius = 0;  // of the sphere continuous collision sweeps: 0.4 of its bounds' least extent
+    float leastDepth = 0;   // the most, over its parts, of a part's least depth in any direction
 
     Pose written;             // the transform's pose as read back after the last write
     Pose previous, current;   // the object's poses after the last two steps: drawing interpolates

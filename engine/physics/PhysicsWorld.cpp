@@ -146,6 +146,20 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// The least depth of a shape in any direction, margins in, as its supporting points give it: a
+// sphere's or capsule's diameter, a box's least width. 0 for other shapes: no bound known.
+btScalar LeastDepth(const btCollisionShape& shape) {
+    switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: return 2 * static_cast<const btSphereShape&>(shape).getRadius();
+    case CAPSULE_SHAPE_PROXYTYPE: return 2 * static_cast<const btCapsuleShape&>(shape).getRadius();
+    case BOX_SHAPE_PROXYTYPE: {
+        const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        return 2 * std::min({half.x(), half.y(), half.z()});
+    }
+    default: return 0;
+    }
+}
+
 // The faces of the hull the points span, as outward planes (normal, offset).
 std::vector<btVector4> HullPlanes(const std::vector<btVector3>& points) {
     btConvexHullComputer computer;
@@ -612,6 +626,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& r) {
             inertia = btVector3(1, 1, 1) * (mass / 6.0f);  // a 1 m cube's
     }
     r.sweepRadius = 0;
+    r.leastDepth = 0;
+    for (ColliderRecord* part : r.parts) r.leastDepth = std::max(r.leastDepth, LeastDepth(*part->Shape()));
     if (!r.parts.empty()) {
         btVector3 lo, hi;
         r.compound->getAabb(btTransform::getIdentity(), lo, hi);
@@ -1127,6 +1143,9 @@ bool PhysicsWorld::Impl::MovedPastItsSize(const BodyRecord& b) const {
     const btVector3 motion = to.getOrigin() - b.sweepFrom.getOrigin();
     const btScalar length = motion.length();
     if (length <= SIMD_EPSILON) return false;
+    // Shorter than half the least depth of its deepest part (a hair less, for rounding), it is
+    // shorter than half its depth along any way: told without asking each part.
+    if (length <= 0.4999f * b.leastDepth) return false;
     // A step shorter than half a part's depth along the way leaves that part overlapping what it
     // met, and the contacts push it back out on the side it came from: only a longer one can pass
     // through. A bike riding forward is long that way; falling, it is only as deep as it is tall.
