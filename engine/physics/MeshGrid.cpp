@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <LinearMath/btAabbUtil2.h>
 
 namespace pm::detail {
 
@@ -14,13 +13,14 @@ constexpr btScalar kBorderShare = 1e-3f;
 // Cells at most this many times the triangles: a mesh of a few long thin triangles stays small.
 constexpr size_t kMaxCellsPerTriangle = 4;
 constexpr btScalar kCellShare = 0.5f;
+constexpr btScalar kBoundsShare = 1e-3f;
 }  // namespace
 
 MeshGrid::MeshGrid(const std::vector<btScalar>& vertices, const std::vector<int>& indices)
     : vertices_(vertices.data()), indices_(indices.data()) {
     const size_t triangles = indices.size() / 3;
     testedIn_.assign(triangles, 0u);
-    spanW_.reserve(2 * triangles);
+    bounds_.reserve(2 * triangles);
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
     for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
         const btVector3 p(vertices[i], vertices[i + 1], vertices[i + 2]);
@@ -44,8 +44,11 @@ MeshGrid::MeshGrid(const std::vector<btScalar>& vertices, const std::vector<int>
             b.setMax(corner(t, k));
         }
         sizes += std::max(b[axisU_] - a[axisU_], b[axisV_] - a[axisV_]);
-        spanW_.push_back(a[axisW_]);
-        spanW_.push_back(b[axisW_]);
+        // Widened by more than the tolerance of the ray test at its edges (1e-4 of the triangle's
+        // size), so that what the bounds rule out no test would have found.
+        const btScalar pad = kBoundsShare * (b - a)[(b - a).maxAxis()];
+        bounds_.push_back(a - btVector3(pad, pad, pad));
+        bounds_.push_back(b + btVector3(pad, pad, pad));
     }
     // A cell of half a triangle's size holds a few of them: a short cast tests only those.
     cell_ = std::max(kCellShare * sizes / static_cast<btScalar>(std::max<size_t>(triangles, 1)), btScalar(1e-3));
@@ -60,11 +63,8 @@ MeshGrid::MeshGrid(const std::vector<btScalar>& vertices, const std::vector<int>
     const size_t cells = static_cast<size_t>(cellsU_) * static_cast<size_t>(cellsV_);
     cellStart_.assign(cells + 1, 0u);
     const auto forCells = [&](size_t t, auto&& visit) {
-        btVector3 a = corner(t, 0), b = a;
-        for (int k = 1; k < 3; ++k) {
-            a.setMin(corner(t, k));
-            b.setMax(corner(t, k));
-        }
+        const btVector3& a = bounds_[2 * t];
+        const btVector3& b = bounds_[2 * t + 1];
         const auto cellOf = [&](btScalar x, btScalar origin, int count) {
             return std::clamp(static_cast<int>(std::floor((x - origin) * inverseCell_)), 0, count - 1);
         };
@@ -91,11 +91,9 @@ bool MeshGrid::AnyTriangleNear(const btVector3& lo, const btVector3& hi) const {
         for (int u = u0; u <= u1; ++u) {
             const size_t c = static_cast<size_t>(v) * static_cast<size_t>(cellsU_) + static_cast<size_t>(u);
             for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+                // Bullet's triangle-box test is of the triangle's bounds: the kept ones (widened).
                 const size_t t = cellTriangles_[k];
-                // Most triangles under a box lie wholly below or above it: told by their span alone.
-                if (spanW_[2 * t] > hi[axisW_] || spanW_[2 * t + 1] < lo[axisW_]) continue;
-                const btVector3 corners[3] = {Vertex(indices_[3 * t]), Vertex(indices_[3 * t + 1]), Vertex(indices_[3 * t + 2])};
-                if (TestTriangleAgainstAabb2(corners, lo, hi)) return true;
+                if (BoundsMeet(t, lo, hi, axisW_, axisU_, axisV_)) return true;
             }
         }
     return false;

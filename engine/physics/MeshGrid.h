@@ -46,8 +46,17 @@ private:
     int cellsU_ = 1, cellsV_ = 1;
     std::vector<uint32_t> cellStart_;  // cellsU_ * cellsV_ + 1 offsets into cellTriangles_
     std::vector<uint32_t> cellTriangles_;
-    int axisW_ = 1;                       // the third axis, across the cells
-    std::vector<btScalar> spanW_;          // each triangle's least and greatest coordinate on it
+    // Whether triangle `t`'s bounds meet the box, the axes asked in the order given (the one most
+    // likely to rule it out first).
+    bool BoundsMeet(size_t t, const btVector3& lo, const btVector3& hi, int first, int second, int third) const {
+        const btVector3& a = bounds_[2 * t];
+        const btVector3& b = bounds_[2 * t + 1];
+        return a[first] <= hi[first] && b[first] >= lo[first] && a[second] <= hi[second] && b[second] >= lo[second] &&
+               a[third] <= hi[third] && b[third] >= lo[third];
+    }
+
+    int axisW_ = 1;                  // the third axis, across the cells
+    std::vector<btVector3> bounds_;  // each triangle's least and greatest corner, two by two
     // The cast each triangle was last tested in: one that spans several cells is tested once.
     mutable std::vector<uint32_t> testedIn_;
     mutable uint32_t cast_ = 0;
@@ -84,6 +93,10 @@ void MeshGrid::Cast(const btVector3& from, const btVector3& to, btScalar closest
         return (static_cast<btScalar>(c + (step > 0 ? 1 : 0)) - start) / delta;
     };
     btScalar nextU = next(u0, du, cu, stepU), nextV = next(v0, dv, cv, stepV);
+    // A triangle whose bounds miss the segment's cannot be crossed by it: told before its test.
+    btVector3 rayLo = from, rayHi = from;
+    rayLo.setMin(to);
+    rayHi.setMax(to);
     const btScalar spanU = du == 0 ? BT_LARGE_FLOAT : std::abs(1 / du), spanV = dv == 0 ? BT_LARGE_FLOAT : std::abs(1 / dv);
     Hit hit;
     for (;;) {
@@ -92,6 +105,7 @@ void MeshGrid::Cast(const btVector3& from, const btVector3& to, btScalar closest
             const uint32_t t = cellTriangles_[k];
             if (testedIn_[t] == cast_) continue;
             testedIn_[t] = cast_;
+            if (!BoundsMeet(t, rayLo, rayHi, axisU_, axisV_, axisW_)) continue;
             if (!TestTriangle(static_cast<int>(t), from, to, closest, hit)) continue;
             keep(hit);
             if (!all) closest = hit.fraction;
