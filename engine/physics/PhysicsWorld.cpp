@@ -250,6 +250,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     world.setGravity(Bt(self.gravity_));
     // Static colliders keep their bounds; the ones game code moves are updated where they move.
     world.setForceUpdateAllAabbs(false);
+    // A moving body's broadphase bounds are widened ahead of it by its own half size, so that a
+    // rider is not taken out of the broadphase tree and put back every step.
+    broadphase.setVelocityPrediction(1);
     // Penetration is always resolved apart from the velocities: a landing does not bounce back up.
     world.getSolverInfo().m_splitImpulse = true;
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
