@@ -66,7 +66,7 @@ Routine StartRace::Count() {
 
 void StartRace::StartAI() {
     SetShown(counter, false);
-    SetShown(cameras[2], false);
+    if (cameras.size() > 2) SetShown(cameras[2], false);
     SetShown(lapsText, true);
     SetShown(positionText, true);
     if (GamePlayScript::Static) {
