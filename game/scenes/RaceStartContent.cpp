@@ -197,7 +197,7 @@ void BuildCutSceneCountDown(RaceSceneParts& parts, Object& countDown, const Grid
         ui::Text& picture = BigCount(canvas, std::string("Count ") + c.text, c.text, c.colour, {0.05f, 0.12f, 0.3f, 0.9f});
         Object& o = picture.GetObject();
         ui::Image& ring = uikit::Picture(o, "Flash", ui::Sprite{ui::RingBitmap(256, 256, 128, 14), {{0, 0}, {1, 1}}, glm::vec4(0), 1},
-                                         {0, 0}, {520, 520}, {c.colour.r, c.colour.g, c.colour.b, 0.55f});
+                                         {0, 0}, {640, 640}, {c.colour.r, c.colour.g, c.colour.b, 0.55f});
         ring.raycastTarget = false;
         ring.GetObject().SetActive(false);
         auto& flash = o.AddComponent<CountDown>();
