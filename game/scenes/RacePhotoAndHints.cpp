@@ -89,7 +89,7 @@ struct Hint {
 
 // A hint label over a control, at scale 0 until the tutorial pops it up.
 Object& HintLabel(Object& place, const Hint& hint, float above) {
-    const glm::vec2 size{280, 90};
+    const glm::vec2 size{250, 84};
     Object& label = uikit::Panel(place, std::string("Hint ") + hint.control, {0, above + size.y * 0.5f}, size,
                                  uikit::colour::kPanel, 22);
     label.GetComponent<ui::Image>()->raycastTarget = false;
@@ -101,9 +101,9 @@ Object& HintLabel(Object& place, const Hint& hint, float above) {
 
 void BuildHints(RaceSceneParts& parts) {
     const Hint hints[] = {{"Gas", "Speed up", {1, 0}, {-180, 300}},
-                          {"Brake", "Brake", {1, 0}, {-520, 300}},
+                          {"Brake", "Brake", {1, 0}, {-450, 300}},
                           {"Left", "Lean left", {0, 0}, {180, 300}},
-                          {"Right", "Lean right", {0, 0}, {520, 300}}};
+                          {"Right", "Lean right", {0, 0}, {450, 300}}};
     Object* fallbackCanvas = parts.canvas;
     auto& tutorial = parts.engine.CreateObject("Tutorial").AddComponent<Tutorial>();
     for (const Hint& hint : hints) {
