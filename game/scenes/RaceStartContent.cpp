@@ -224,6 +224,11 @@ void BuildRaceStart(RaceSceneParts& parts) {
     // The text count-down switches the race camera on when its count ends; under the cut-scene the
     // race camera is on from the start and the fly-by cameras draw over it while they are shown.
     if (parts.mainCamera) parts.mainCamera->SetActive(parts.mode != tracks::TrackMode::Dirt);
+    // Only the text count-down shows the lap and position displays at its end: under the cut-scene
+    // they show from the start.
+    if (parts.mode != tracks::TrackMode::Dirt)
+        for (Object* display : {parts.lapsText, parts.positionText})
+            if (display) display->SetActive(true);
     countDown.SetActive(false);
     parts.countDown = &countDown;
     if (parts.gamePlayScript) parts.gamePlayScript->countDown = &countDown;

@@ -16,6 +16,7 @@
 #include "game/race/Camera5.h"
 #include "game/race/Camera6.h"
 #include "game/race/CountDown.h"
+#include "game/race/GamePlayScript.h"
 #include "game/race/RandomCams.h"
 #include "game/race/ScreenShotHandler.h"
 #include "game/race/StartCutScene.h"
@@ -106,7 +107,7 @@ TEST_F(RaceStartContent, SnowPlaysTheFlyByCutSceneWithTheFireAndTheFinalViews) {
     ExpectOneDrawDistance();
 }
 
-TEST_F(RaceStartContent, ThePhotoCanvasIsHiddenAboveEveryOtherAndTheHintsWaitAtScaleZero) {
+TEST_F(RaceStartContent, ThePhotoCanvasIsHiddenAboveTheResultPanelsAndTheHintsWaitAtScaleZero) {
     for (const char* scene : {"GameplayDirt", "GameplaySnow"}) {
         SCOPED_TRACE(scene);
         Load(scene);
@@ -115,11 +116,16 @@ TEST_F(RaceStartContent, ThePhotoCanvasIsHiddenAboveEveryOtherAndTheHintsWaitAtS
         ASSERT_TRUE(handler->ssCanvas);
         ASSERT_TRUE(handler->ssImage);
         EXPECT_FALSE(handler->ssCanvas->ActiveSelf());
+        // Over the race UI's canvas, where the result panels are (over every other, in a scene
+        // built without the race UI).
         const int photoOrder = handler->ssCanvas->GetComponent<ui::Canvas>()->sortOrder;
-        engine->ForEachObject([&](Object& o) {
-            if (auto* canvas = o.GetComponent<ui::Canvas>(); canvas && &o != handler->ssCanvas.Get())
-                EXPECT_LT(canvas->sortOrder, photoOrder) << o.Name();
-        });
+        if (auto* script = engine->FindComponent<GamePlayScript>(); script && script->canvas)
+            EXPECT_GT(photoOrder, script->canvas->sortOrder);
+        else
+            engine->ForEachObject([&](Object& o) {
+                if (auto* canvas = o.GetComponent<ui::Canvas>(); canvas && &o != handler->ssCanvas.Get())
+                    EXPECT_LT(canvas->sortOrder, photoOrder) << o.Name();
+            });
 
         auto* tutorial = engine->FindComponent<Tutorial>();
         ASSERT_NE(tutorial, nullptr);
