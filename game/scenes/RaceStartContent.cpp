@@ -115,16 +115,16 @@ Object& StartFire(RaceSceneParts& parts, Object& parent, const GridFrame& grid) 
         o.GetTransform().SetPosition(grid.line + grid.right * (side * (grid.width * 0.5f + 1.2f)));
         o.GetTransform().LookAt(o.GetTransform().Position() + glm::vec3(0, 1, 0), grid.forward);
         auto& flames = o.AddComponent<ParticleSystem>();
-        flames.emissionRate = 70;
-        flames.startLifetime = 0.9f;
-        flames.startSpeed = 3.5f;
-        flames.startSize = 0.9f;
-        flames.endSize = 0.25f;
-        flames.startColor = {1.0f, 0.78f, 0.25f, 1};
-        flames.endColor = {0.85f, 0.12f, 0.02f, 0};
-        flames.gravity = {0, 1.5f, 0};
-        flames.spreadDegrees = 18;
-        flames.maxParticles = 120;
+        flames.emissionRate = 140;
+        flames.startLifetime = 0.8f;
+        flames.startSpeed = 4.5f;
+        flames.startSize = 1.3f;
+        flames.endSize = 0.3f;
+        flames.startColor = {1.0f, 0.88f, 0.35f, 1};
+        flames.endColor = {1.0f, 0.22f, 0.0f, 0};
+        flames.gravity = {0, 2.0f, 0};
+        flames.spreadDegrees = 14;
+        flames.maxParticles = 200;
     }
     fire.SetActive(false);
     return fire;
