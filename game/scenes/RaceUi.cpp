@@ -15,6 +15,7 @@
 #include "game/core/SoundController.h"
 #include "game/menus/FadeScript.h"
 #include "game/menus/TimeHandler.h"
+#include "game/race/FadeOutOnStart.h"
 #include "game/race/GamePlayScript.h"
 #include "game/race/RacePositionText.h"
 #include "game/race/ShownWithAny.h"
@@ -94,11 +95,12 @@ Readout MakeReadout(Object& parent, const std::string& name, const std::string& 
 }
 
 void BuildHud(RaceSceneParts& parts, Object& canvas) {
+    // At the top right, clear of the banner at the top centre.
     const vec2 size{300, 140};
-    Object& top = Anchor(canvas, "TopCentre", {0.5f, 1});
+    Object& right = Anchor(canvas, "TopRight", {1, 1});
     // The lap display: RacingGameplay writes "2/1" (laps / lap) into its value.
-    Readout laps = MakeReadout(top, "LapsText", "LAP", fmt::format("{}/1", tracks::LevelLaps(parts.level)),
-                               {0, -90}, size);
+    Readout laps = MakeReadout(right, "LapsText", "LAP", fmt::format("{}/1", tracks::LevelLaps(parts.level)),
+                               {-560, -90}, size);
 
     // The target time counts down once the riders are off; the race goes on when it runs out.
     Readout target = MakeReadout(laps.plate, "TargetTime", "TARGET TIME", "--:--", {0, -150}, {300, 120});
@@ -107,9 +109,8 @@ void BuildHud(RaceSceneParts& parts, Object& canvas) {
     timer.levelsTime = TargetTimes(parts.mode);
     timer.startTime = true;
 
-    Object& right = Anchor(canvas, "TopRight", {1, 1});
     Readout place = MakeReadout(right, "PositionText", "", RacePositionText::Format(kPlaces, kPlaces),
-                                {-190, -90}, {340, 110});
+                                {-200, -80}, {340, 110});
     auto& live = place.plate.AddComponent<RacePositionText>();
     live.text = &place.value;
     if (parts.player) live.rider = parts.player->GetComponentInChildren<racepos::RacePosition>(true);
@@ -243,7 +244,7 @@ void BuildFade(Engine& engine) {
     auto& group = overlay.AddComponent<ui::CanvasGroup>();
     auto& fade = canvas.AddComponent<FadeScript>();
     fade.fadeImg = &group;
-    fade.Invoke([f = Ref<FadeScript>(&fade)] { if (f) f->FadeOut(); }, 0);
+    canvas.AddComponent<FadeOutOnStart>().fade = &fade;
 }
 
 }  // namespace
