@@ -169,7 +169,10 @@ TEST_F(RaceUiTest, TheReadOutsWaitForTheStartThenShowTheLapTheTargetAndThePlace)
 TEST_F(RaceUiTest, TheRaceOpensFromBlackWithItsSoundsReady) {
     Start({}, {{"levelConditions", 3}});
     UseRaceScene([this](Engine& e) { parts = BuildUiScene(e); });
-    Load("GameplayDirt");
+    // As the level selection opens it: built over frames, then switched to.
+    Load("0_MainMenu");
+    engine->LoadSceneAsync("GameplayDirt");
+    ASSERT_TRUE(RunUntil(2, [&] { return engine->ActiveScene().Name() == "GameplayDirt"; }));
     Frame();
     Object* pause = Find("BtnPause");
     ASSERT_NE(pause, nullptr);
