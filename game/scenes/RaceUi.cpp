@@ -178,7 +178,7 @@ void BuildCoinsLine(Object& canvas, GamePlayScript& script, std::vector<Ref<Obje
     ui::Text& coins = Label(line, "FinalCoinsText1", "00", {110, 0}, {300, 110}, 76, colour::kPanelBorder);
     coins.effect = ui::TextEffect::Outline;
     script.finalCoinsText1 = &coins;
-    ui::Button& x2 = TextButton(layer, "X2Coins", "x2 COINS", {kResultAt.x + 250, kCoinsY}, {360, 112}, colour::kOn,
+    ui::Button& x2 = TextButton(layer, "AdConfirmationPopup", "x2 COINS", {kResultAt.x + 250, kCoinsY}, {360, 112}, colour::kOn,
                                 Icon::Play);
     Bind(x2, script, &GamePlayScript::AdConfirmationPopup);
     script.x2Coins = &x2.GetObject();
