@@ -63,7 +63,7 @@ std::vector<float> TargetTimes(tracks::TrackMode mode) {
     return seconds;
 }
 
-// The HUD's pause button: two bars on a round button.
+// The HUD's pause button: two bars on a rounded button.
 void PauseButton(Object& canvas, GamePlayScript& script) {
     Object& corner = Anchor(canvas, "TopLeft", {0, 1});
     ui::Button& pause = TextButton(corner, "BtnPause", "", {110, -110}, {130, 130}, colour::kNeutral);
