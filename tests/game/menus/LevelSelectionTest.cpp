@@ -120,8 +120,9 @@ TEST_F(LevelSelectionTest, AnOpenLevelIsStoredThenTheRaceOfTheModeIsLoaded) {
         EXPECT_EQ(store.GetInt(c.chosenKey), 2);
         EXPECT_EQ(Design().size(), events);
         Run(0.2);
-        ASSERT_EQ(Design().size(), events + 1);
-        EXPECT_EQ(Design().back(), c.event);
+        // The race, once it opens, reports its own start after the level's event.
+        ASSERT_GE(Design().size(), events + 1);
+        EXPECT_EQ(Design()[events], c.event);
         Run(0.5);
         EXPECT_EQ(engine.ActiveScene().Name(), c.race);
     }

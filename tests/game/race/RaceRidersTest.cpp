@@ -157,7 +157,9 @@ TEST_F(RaceRidersTest, TheFieldRidesFasterOnLaterLevels) {
 }
 
 TEST_F(RaceRidersTest, TheEngineSoundLoopsAndRisesWithTheRevsAndThePauseSilencesIt) {
-    // With the sound switched off the listener is paused as the race loads: the engine waits silent.
+    // With the sound switched off the listener is paused as the race loads (the race controller
+    // un-pauses it only when sound is on): the engine waits silent.
+    GameManager::Instance().isSound = false;
     listener.SetPaused(true);
     Race(2, 1);
     Object& player = *Controller().player;
