@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/object/Object.h"
+#include "engine/platform/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/race/RacingGameplay.h"
@@ -16,7 +17,26 @@ Object* RiderOf(const Collider& collider) {
     return body ? &body->GetObject() : nullptr;
 }
 
+void AddGate(Object& on, LapCheckpoint::Gate role, RacingGameplay& racing) {
+    auto& gate = on.AddComponent<LapCheckpoint>();
+    gate.gate = role;
+    gate.racing = &racing;
+}
+
 }  // namespace
+
+bool LapCheckpoint::PlaceGates(RacingGameplay& racing, Object* line, const std::vector<Object*>& checkpoints) {
+    if (!line || checkpoints.empty()) {
+        Log::Error("race: the track has no start line or no checkpoints; the lap counter cannot count laps");
+        return false;
+    }
+    AddGate(*line, Gate::Line, racing);
+    // With one checkpoint it is both: passing it arms the lap in one go.
+    const size_t count = checkpoints.size();
+    AddGate(*checkpoints[(count - 1) / 2], Gate::Middle, racing);
+    AddGate(*checkpoints[count - 1], Gate::End, racing);
+    return true;
+}
 
 void LapCheckpoint::OnTriggerEnter(Collider& other) {
     Object* rider = RiderOf(other);

@@ -23,6 +23,10 @@ public:
     Gate gate = Gate::Middle;
     Ref<RacingGameplay> racing;  // set in the scene
 
+    // Puts the gates of a track on its line and checkpoints (in riding order): the line, the middle
+    // one of the checkpoints and the last. False, after an error line, when there are none to use.
+    static bool PlaceGates(RacingGameplay& racing, Object* line, const std::vector<Object*>& checkpoints);
+
 protected:
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
