@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/object/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Text.h"
@@ -32,13 +33,30 @@ FinishParticles FinishParticlesFor(int quality) {
     return {std::clamp(budget / 12, 12, 120), std::clamp(budget / 16, 8, 80)};
 }
 
+// StartLine switches its own trigger off once the player has passed it, so the lap counter's line
+// is a trigger of its own: the same box in the same place.
+Object* BuildLapLine(const RaceSceneParts& parts) {
+    const auto* box = parts.startLine ? parts.startLine->GetComponent<BoxCollider>() : nullptr;
+    if (!box) return nullptr;
+    const Transform& at = parts.startLine->GetTransform();
+    Object& line = parts.engine.CreateObject("LapLine", at.Parent());
+    line.SetLayer(parts.startLine->Layer());
+    line.GetTransform().SetLocalPosition(at.LocalPosition());
+    line.GetTransform().SetLocalRotation(at.LocalRotation());
+    line.GetTransform().SetLocalScale(at.LocalScale());
+    auto& trigger = line.AddComponent<BoxCollider>(box->Size());
+    trigger.SetCenter(box->Center());
+    trigger.SetTrigger(true);
+    return &line;
+}
+
 // The player's lap counts on the line once the middle and then the last checkpoint were passed;
 // the line also starts the next lap, and tells the computer riders' last crossing.
 void BuildLapCounter(RaceSceneParts& parts, Object& rules) {
     auto& racing = rules.AddComponent<RacingGameplay>();
     racing.totalLaps = tracks::LevelLaps(parts.level);
     if (parts.lapsText) racing.lapText = parts.lapsText->GetComponentInChildren<ui::Text>(true);
-    LapCheckpoint::PlaceGates(racing, parts.startLine, parts.checkpoints);
+    LapCheckpoint::PlaceGates(racing, BuildLapLine(parts), parts.checkpoints);
 }
 
 void HookRiders(const RaceSceneParts& parts) {
