@@ -73,8 +73,9 @@ ParticleSystem& Emitter(Engine& engine, Object& parent, const std::string& name,
     return object.AddComponent<ParticleSystem>();
 }
 
-// Four bursts of confetti from the posts of the line, alternately left and right, thrown up and in
-// over the road; and a flame on each post.
+// Four bursts of confetti, alternately left and right, thrown up and in over the road, and a flame
+// on each side: a little way past the line, where the player's bike comes to a stop and its camera
+// looks.
 void BuildFinishLine(RaceSceneParts& parts) {
     Engine& engine = parts.engine;
     Object& finishObject = engine.CreateObject("FinishLine");
@@ -84,6 +85,7 @@ void BuildFinishLine(RaceSceneParts& parts) {
     }
     auto& finish = finishObject.AddComponent<FinishLine>();
     const float post = parts.track->start.line.width / 2 + 1.0f;
+    constexpr float kConfettiAhead = 26.0f, kFireAhead = 20.0f;  // metres past the line
     const FinishParticles counts = FinishParticlesFor(parts.quality);
 
     constexpr std::array<glm::vec4, 4> kColours{{{0.95f, 0.2f, 0.25f, 1},
@@ -94,7 +96,7 @@ void BuildFinishLine(RaceSceneParts& parts) {
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         const float height = i < 2 ? 1.0f : 3.5f;
         ParticleSystem& confetti = Emitter(engine, finishObject, "Confetti " + std::to_string(i + 1),
-                                           {side * post, height, 0}, {-70.0f, -90.0f * side, 0});
+                                           {side * post, height, kConfettiAhead}, {-70.0f, -90.0f * side, 0});
         confetti.emissionRate = 0;
         confetti.bursts = {{0.0f, counts.confetti}};
         confetti.looping = false;
@@ -114,7 +116,7 @@ void BuildFinishLine(RaceSceneParts& parts) {
 
     Object& fire = engine.CreateObject("Fire", &finishObject.GetTransform());
     for (float side : {-1.0f, 1.0f}) {
-        ParticleSystem& flame = Emitter(engine, fire, side < 0 ? "Flame left" : "Flame right", {side * post, 0.2f, 0},
+        ParticleSystem& flame = Emitter(engine, fire, side < 0 ? "Flame left" : "Flame right", {side * post, 0.2f, kFireAhead},
                                         {-90.0f, 0, 0});
         flame.emissionRate = static_cast<float>(counts.fire) / 0.8f;
         flame.maxParticles = counts.fire;
