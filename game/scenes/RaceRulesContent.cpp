@@ -85,7 +85,7 @@ void BuildFinishLine(RaceSceneParts& parts) {
     }
     auto& finish = finishObject.AddComponent<FinishLine>();
     const float post = parts.track->start.line.width / 2 + 1.0f;
-    constexpr float kConfettiAhead = 26.0f, kFireAhead = 20.0f;  // metres past the line
+    constexpr float kConfettiAhead = 45.0f, kFireAhead = 40.0f;  // metres past the line
     const FinishParticles counts = FinishParticlesFor(parts.quality);
 
     constexpr std::array<glm::vec4, 4> kColours{{{0.95f, 0.2f, 0.25f, 1},
@@ -103,11 +103,11 @@ void BuildFinishLine(RaceSceneParts& parts) {
         confetti.duration = 3.0f;
         confetti.maxParticles = counts.confetti;
         confetti.startLifetime = 2.8f;
-        confetti.startSpeed = 11.0f;
+        confetti.startSpeed = 8.0f;
         confetti.spreadDegrees = 22.0f;
         confetti.startSize = 0.22f;
         confetti.endSize = 0.16f;
-        confetti.gravity = {0, -4.0f, 0};
+        confetti.gravity = {0, -3.0f, 0};
         confetti.startColor = kColours[static_cast<size_t>(i)];
         confetti.endColor = glm::vec4(glm::vec3(kColours[static_cast<size_t>(i)]), 0.0f);
         confetti.GetObject().SetActive(false);
