@@ -8,10 +8,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
 #include "game/core/PrefKeys.h"
 #include "game/race/FinishLine.h"
 #include "game/race/LapCheckpoint.h"
 #include "game/race/PlayerBehaviour.h"
+#include "game/race/PositonHandler.h"
 #include "game/race/PositoningMeshContols.h"
 #include "game/race/RacingGameplay.h"
 #include "game/race/StartLine.h"
@@ -103,6 +105,25 @@ TEST_F(RaceRulesContent, TheFinishLineAndTheMarkersAreInPlace) {
     EXPECT_EQ(PositoningMeshContols::Static->meshes.size(), 6u);
     for (const Ref<Object>& marker : PositoningMeshContols::Static->meshes)
         for (MeshRenderer* r : marker->GetComponentsInChildren<MeshRenderer>(true)) EXPECT_FALSE(r->Enabled());
+}
+
+// The lap counter writes the display's value ("2/1" on the first of two laps), never its caption;
+// the results list has a line for each of the six places.
+TEST_F(RaceRulesContent, TheLapTextIsTheDisplaysValueAndTheListHasALinePerPlace) {
+    Start({}, {{keys::kLevelConditions, 10}});
+    Load("GameplayDirt");
+    Frame();
+    const auto counters = All<RacingGameplay>();
+    ASSERT_EQ(counters.size(), 1u);
+    ASSERT_TRUE(counters[0]->lapText);
+    EXPECT_EQ(counters[0]->lapText->text, "2/1");
+    Object* display = engine->FindIncludingInactive("LapsText");
+    ASSERT_NE(display, nullptr);
+    for (ui::Text* t : display->GetComponentsInChildren<ui::Text>(true))
+        if (t != counters[0]->lapText.Get()) EXPECT_NE(t->text, "2/1") << "only the value is written";
+    const auto results = All<PositonHandler>();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_GE(results[0]->positionsText.size(), 6u);
 }
 
 }  // namespace
