@@ -12,7 +12,8 @@ void ChangeDrag::OnSceneStart() {
 }
 
 void ChangeDrag::Update() {
-    if (!bikeScript || !rg) return;
+    // Once the bike no longer obeys its rider (the finish), the finish's own drag brakes it.
+    if (!bikeScript || !rg || !bikeScript->activeControl) return;
     rg->SetDrag(bikeScript->grounded ? 0.0f : kAirborneDrag);
 }
 

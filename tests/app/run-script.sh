@@ -5,6 +5,7 @@
 #   # set: KEY=VALUE     a setting for every run (repeatable)
 #   # before: FILE       a script run first in the same data folder, which must pass (repeatable)
 #   # output: TEXT       a line the run must print (repeatable)
+#   # event: TEXT        a line the run's analytics log (analytics.jsonl) must hold (repeatable)
 set -u
 exe=$(realpath "$1")
 script=$(realpath "$2")
@@ -15,6 +16,7 @@ trap 'rm -rf "$dir"' EXIT
 expect_exit=0
 sets=()
 outputs=()
+events=()
 before=()
 while IFS= read -r line; do
   case "$line" in
@@ -22,6 +24,7 @@ while IFS= read -r line; do
     "# set: "*) sets+=(--set "${line#"# set: "}") ;;
     "# output: "*) outputs+=("${line#"# output: "}") ;;
     "# before: "*) before+=("${line#"# before: "}") ;;
+    "# event: "*) events+=("${line#"# event: "}") ;;
     "#"* | "") ;;
     *) break ;;
   esac
@@ -44,6 +47,12 @@ fi
 for want in "${outputs[@]}"; do
   if ! grep -qF -- "$want" <<<"$out"; then
     printf 'missing output line: %s\n' "$want"
+    status=1
+  fi
+done
+for want in "${events[@]}"; do
+  if ! grep -qF -- "$want" "$dir/analytics.jsonl" 2>/dev/null; then
+    printf 'missing analytics line: %s\n' "$want"
     status=1
   fi
 done

@@ -31,6 +31,12 @@ TEST(ChangeDragTest, DragOnlyWhileAirborne) {
     ASSERT_TRUE(physics.grounded) << "the bike never landed";
     rig.Steps(1);
     EXPECT_FLOAT_EQ(body.Drag(), 0.0f);
+
+    // The finish takes the bike from its rider and brakes it with a drag of its own, which stays.
+    physics.activeControl = false;
+    body.SetDrag(8);
+    rig.Steps(2);
+    EXPECT_FLOAT_EQ(body.Drag(), 8.0f);
 }
 
 }  // namespace
