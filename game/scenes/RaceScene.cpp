@@ -4,6 +4,7 @@
 
 #include "engine/object/Engine.h"
 #include "engine/platform/Application.h"
+#include "game/core/ResetVariables.h"
 #include "game/race/RaceLevel.h"
 #include "game/scenes/RaceSceneParts.h"
 #include "game/tracks/TrackGenerator.h"
@@ -19,6 +20,8 @@ void BuildRaceScene(Engine& engine, tracks::TrackMode mode) {
                          .quality = engine.Service<Application>()->QualityLevel(),
                          .track = std::make_shared<const tracks::Track>(
                              tracks::GenerateTrack(tracks::LevelTrackParams(mode, level)))};
+    // First, so that every race, a replay's too, starts neither lost nor won.
+    engine.CreateObject("ResetVariables").AddComponent<ResetVariables>();
     BuildRaceTracks(parts);
     BuildRaceRiders(parts);
     BuildRaceUi(parts);
