@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
+#include "game/core/GameManager.h"
 #include "game/core/SoundBank.h"
 #include "game/core/SoundController.h"
 #include "game/menus/FadeScript.h"
@@ -219,13 +220,18 @@ Object& PausePanel(Object& canvas, GamePlayScript& script, tracks::TrackMode mod
     return d.root;
 }
 
-// The sound holder with the race's effect sources, and the race music.
-void BuildSounds(Engine& engine) {
+// The sound holder with the race's effect sources, and the race music. The snow race's cut-scene
+// starts the music when the riders go; the dirt race's count-down does not, so there it plays from
+// the start, at the volume the music switch gives.
+void BuildSounds(Engine& engine, tracks::TrackMode mode) {
     Object& holder = engine.CreateObject("SoundController");
     auto& sounds = holder.AddComponent<SoundController>();
     using menukit::SoundSource;
     sounds.GameplaySound = &SoundSource(holder, "GameplaySound", Sound::RaceMusic, true);
-    sounds.GameplaySound->SetPlayOnAwake(true);
+    if (mode == tracks::TrackMode::Dirt) {
+        sounds.GameplaySound->SetVolume(GameManager::Instance().isMusic ? 1.0f : 0.0f);
+        sounds.GameplaySound->SetPlayOnAwake(true);
+    }
     sounds.levelWin = &SoundSource(holder, "LevelWin", Sound::WinJingle);
     sounds.levelFail = &SoundSource(holder, "LevelFail", Sound::LoseJingle);
     sounds.coinsCounter = &SoundSource(holder, "CoinsCounter", Sound::CoinTick, true);
@@ -251,7 +257,7 @@ void BuildFade(Engine& engine) {
 
 void BuildRaceUi(RaceSceneParts& parts) {
     Engine& engine = parts.engine;
-    BuildSounds(engine);
+    BuildSounds(engine, parts.mode);
 
     Object& canvas = MakeCanvas(engine, "RaceCanvas", kRaceCanvasOrder);
     parts.canvas = &canvas;
