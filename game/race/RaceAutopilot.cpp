@@ -53,6 +53,7 @@ void RaceAutopilot::OnDisabled() { Release(); }
 void RaceAutopilot::Release() {
     if (brain_) brain_->Hold();
     want_ = {};
+    backedFor_ = -1;
     if (!holding_) return;
     controls.Hold(Presser::Autopilot, false, false, false, false);
     holding_ = false;
@@ -71,11 +72,51 @@ vehicle::DriverSettings RaceAutopilot::SettingsFor(const bike::BikePhysics& phys
     return settings;
 }
 
+void RaceAutopilot::JudgeGrip(const bike::BikePhysics& physics, float dt) {
+    float felt = 0;
+    for (const bike::WheelState& wheel : physics.State().wheels)
+        if (wheel.contact && wheel.grip > 0) felt = felt > 0 ? std::min(felt, wheel.grip) : wheel.grip;
+    if (felt <= 0) return;  // in the air it feels nothing
+    if (felt < grip) {
+        grip = felt;
+        trustedFor_ = 0;
+        return;
+    }
+    if (felt == grip) {
+        trustedFor_ = 0;
+        return;
+    }
+    feltLowest_ = trustedFor_ > 0 ? std::min(feltLowest_, felt) : felt;
+    trustedFor_ += dt;
+    if (trustedFor_ < kTrustSeconds) return;
+    grip = feltLowest_;
+    trustedFor_ = 0;
+}
+
+bool RaceAutopilot::BackOff(const vehicle::RiderState& state, float dt) {
+    const vehicle::WaypointPath& path = waypoints.Get()->Path();
+    const glm::vec3 toPath = path.PointAt(brain_->Distance() + kRejoinAhead, 0) - state.position;
+    const glm::vec2 nose(state.forward.x, state.forward.z), way(toPath.x, toPath.z);
+    // Positive where the way back lies to the right of the nose.
+    const float angle = std::atan2(nose.y * way.x - nose.x * way.y, glm::dot(nose, way));
+    backedFor_ += dt;
+    if ((backedFor_ >= kMinBackOff && std::abs(angle) < kRideOnAngle) || backedFor_ >= kMaxBackOff) {
+        backedFor_ = -1;
+        brain_->Hold();  // it sets off again after a reaction time
+        return false;
+    }
+    // Backing up, the steering turns the nose the other way.
+    want_ = {.throttle = 0, .brake = 1, .steer = angle > 0 ? -1.0f : 1.0f};
+    return true;
+}
+
 void RaceAutopilot::FixedUpdate() {
     if (!Driving()) return;
     auto* physics = bike.Get()->GetComponent<bike::BikePhysics>();
     Rigidbody* body = bike.Get()->GetComponent<Rigidbody>();
     vehicle::WaypointContainer* path = waypoints.Get();
+    const float dt = GetEngine().GetTime().DeltaTime();
+    JudgeGrip(*physics, dt);
     const vehicle::DriverSettings settings = SettingsFor(*physics);
     if (!brain_ || brainPath_.Get() != path) {
         brain_ = std::make_unique<vehicle::DriverBrain>(path->Path(), randomSeed, settings);
@@ -91,8 +132,15 @@ void RaceAutopilot::FixedUpdate() {
     if (!finite(state.position) || !finite(state.forward) || !finite(state.velocity)) return;
     traffic_.clear();
     path->GatherTraffic(body, traffic_);
-    // A player's bike is never put back on the road by a hand from above: a put-back is not taken.
-    want_ = brain_->Drive(state, traffic_, GetEngine().GetTime().DeltaTime()).inputs;
+    if (BackingOff() && BackOff(state, dt)) return;
+    // A player's bike is never put back on the road by a hand from above: where the driving gives up
+    // on its position, it backs off instead.
+    const vehicle::DriveDecision decision = brain_->Drive(state, traffic_, dt);
+    want_ = decision.inputs;
+    if (decision.putBack) {
+        backedFor_ = 0;
+        BackOff(state, dt);
+    }
 }
 
 }  // namespace pm::game
