@@ -247,8 +247,19 @@ void RenderSystem::Draw(bool mayKeepScreen) {
     last_ = stats;
 }
 
+bool RenderSystem::EnsureDevice() {
+    if (!device_ && deviceSource_) {
+        try {
+            AttachDevice(deviceSource_());
+        } catch (const std::exception& e) {
+            Log::Error(fmt::format("Nothing can be drawn: no render device could be made ({})", e.what()));
+        }
+    }
+    return device_ != nullptr;
+}
+
 void RenderSystem::RenderCamera(Camera& camera) {
-    if (!device_) return;
+    if (!EnsureDevice()) return;
     device_->SetScreenSize(screenSize_);
     RenderTexture* target = camera.targetTexture.get();
     if (!target) {
@@ -260,6 +271,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
 }
 
 std::shared_ptr<Texture> RenderSystem::CaptureScreen() {
+    const bool sourceTried = !device_ && deviceSource_;
+    if (!EnsureDevice() && sourceTried) return nullptr;
     // In a window the back buffer is undefined after a swap: draw the frame again, unshown, to read it.
     if ((drawOnDemand_ || window_) && device_) Draw(false);
     if (!device_ || (!window_ && !frameTarget_)) {

@@ -66,8 +66,12 @@ public:
     void SetQuality(const RenderQuality& quality);
     const RenderQuality& Quality() const { return quality_; }
     RenderDevice* Device() const { return device_; }
-    // Starts drawing with a device made later (a headless run's first screenshot); null stops.
+    // Starts drawing with a device made later; null stops.
     void AttachDevice(RenderDevice* device);
+    // A headless run's device, made only once pixels are wanted: at the first screen capture or the
+    // first camera drawn on demand (Camera::Render), whichever comes first. Until then this is the
+    // null renderer, so runs that never look draw nothing. The source throws when it cannot make one.
+    void SetDeviceSource(std::function<RenderDevice*()> source) { deviceSource_ = std::move(source); }
 
     // Pixels of the screen: the window's drawable size, or what was set for a windowless run.
     glm::ivec2 ScreenSize() const { return screenSize_; }
@@ -86,7 +90,7 @@ public:
     // Drawing on demand (headless runs): frames draw nothing, and a capture draws the screen as it is
     // at that moment. Saves a software renderer's full frame when nobody looks at it.
     void SetDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
-    // Draws one camera now (Camera::Render).
+    // Draws one camera now (Camera::Render), making the device from its source if there is none yet.
     void RenderCamera(Camera& camera);
     // The last frame shown, top row first. Null (after an error line) with the null renderer.
     std::shared_ptr<Texture> CaptureScreen();
@@ -115,6 +119,8 @@ public:
 private:
     // `mayKeepScreen`: a frame that matches what the window shows is skipped.
     void Draw(bool mayKeepScreen);
+    // Attaches the source's device if there is none yet (an error line when it fails): true with a device.
+    bool EnsureDevice();
     void DrawCamera(Camera& camera, RenderTexture* target);
     void DrawShadows(const Camera& camera, DirectionalLight& light, glm::mat4& lightViewProj);
     // The targets a frame needs: the scaled or multisampled scene target only while a camera draws to
@@ -130,6 +136,7 @@ private:
 
     Engine& engine_;
     RenderDevice* device_;
+    std::function<RenderDevice*()> deviceSource_;
     Window* window_;
     uint64_t systemId_ = 0;
     RenderSettings settings_;

@@ -2,7 +2,6 @@
 
 #include "engine/object/Engine.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 
 namespace pm::game {
@@ -14,6 +13,11 @@ Backends::Backends(Engine& engine, Application& application, const Settings& set
     // Offscreen runs draw into the render system's own frame; only a real window is shown.
     render_ = std::make_unique<RenderSystem>(engine, device_.get(), screen_ == Screen::Window ? window_.get() : nullptr);
     render_->SetDrawOnDemand(screen_ == Screen::Headless || screen_ == Screen::None);
+    if (screen_ == Screen::Headless)
+        render_->SetDeviceSource([this] {
+            OpenWindow(true);
+            return device_.get();
+        });
     render_->SetScreenSize(screen_ == Screen::Window ? window_->DrawableSize() : offscreenSize_);
     render_->SetQuality(RenderQualityFor(application.QualityLevel()));
 
@@ -53,18 +57,7 @@ void Backends::OpenWindow(bool headless) {
     device_ = std::make_unique<RenderDevice>();
 }
 
-std::shared_ptr<Texture> Backends::CaptureScreen() {
-    if (!device_ && screen_ == Screen::Headless) {
-        try {
-            OpenWindow(true);
-            render_->AttachDevice(device_.get());
-        } catch (const std::exception& e) {
-            Log::Error(e.what());
-            return nullptr;
-        }
-    }
-    return render_->CaptureScreen();
-}
+std::shared_ptr<Texture> Backends::CaptureScreen() { return render_->CaptureScreen(); }
 
 bool Backends::Rumble(uint16_t low, uint16_t high, uint32_t durationMs) {
     return sdlInput_ && sdlInput_->Rumble(low, high, durationMs);

@@ -25,8 +25,9 @@ namespace pm::game {
 // How the game meets the screen.
 enum class Screen {
     Window,     // a window on the display, drawn every frame (play)
-    Headless,   // no window: frames draw nothing, and the first screenshot opens an offscreen GL context on
-                // the software renderer (never, with render.headless = none)
+    Headless,   // no window: frames draw nothing, and the first picture asked for (a screenshot, a camera
+                // drawn on demand such as the race photo) opens an offscreen GL context on the software
+                // renderer (never, with render.headless = none)
     Offscreen,  // no window: an offscreen GL context on the software renderer from the start, every frame
                 // drawn (benchmarks, pixel tests)
     None,       // no GL at all: the null renderer

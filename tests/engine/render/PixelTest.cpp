@@ -197,6 +197,46 @@ TEST(Pixels, RenderTargetReadBackEqualsWhatWasDrawn) {
     EXPECT_EQ(At(*rendered, 2, 2), glm::ivec4(0, 0, 0, 255));
 }
 
+TEST(Pixels, ADeviceMadeOnDemandDrawsTheFirstCameraRenderedAndAFailingSourceSaysWhy) {
+    // A headless run's render system: the null renderer until a picture is wanted.
+    RenderFixture f;
+    f.render->AttachDevice(nullptr);
+    f.render->SetDrawOnDemand(true);
+    int made = 0;
+    f.render->SetDeviceSource([&] {
+        ++made;
+        return f.device.get();
+    });
+    auto target = std::make_shared<RenderTexture>(64, 48, true, 1, "Photo");
+    Camera& cam = AddCamera(*f.engine, {0, 0, -10}, true);
+    cam.targetTexture = target;
+    cam.SetEnabled(false);
+    AddBox(*f.engine, {0, 0, 0}, {2, 2, 1}, Flat({1, 1, 0, 1}));
+    f.clock.Step();
+    f.engine->Frame();
+    EXPECT_EQ(made, 0) << "frames alone make no device";
+
+    cam.Render();
+    ASSERT_EQ(made, 1);
+    ASSERT_EQ(f.render->Device(), f.device.get());
+    auto rendered = f.device->ReadPixels(target.get());
+    EXPECT_EQ(At(*rendered, 32, 24), glm::ivec4(255, 255, 0, 255));
+    EXPECT_EQ(At(*rendered, 2, 2), glm::ivec4(0, 0, 0, 255));
+    EXPECT_NE(f.render->CaptureScreen(), nullptr);
+    EXPECT_EQ(made, 1) << "the device is made once";
+
+    // No display: each picture asked for says why, once, and nothing is drawn.
+    f.render->AttachDevice(nullptr);
+    f.render->SetDeviceSource([]() -> RenderDevice* { throw RenderError("no display here"); });
+    LogCapture log;
+    cam.Render();
+    EXPECT_EQ(f.render->CaptureScreen(), nullptr);
+    const std::vector<std::string> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    for (const std::string& e : errors) EXPECT_NE(e.find("no display here"), std::string::npos) << e;
+    EXPECT_EQ(f.render->Device(), nullptr);
+}
+
 std::vector<uint8_t> DecodePng(const std::vector<uint8_t>& png, uint32_t& width, uint32_t& height) {
     spng_ctx* ctx = spng_ctx_new(0);
     spng_set_png_buffer(ctx, png.data(), png.size());
