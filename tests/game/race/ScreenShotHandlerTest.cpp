@@ -32,7 +32,8 @@ namespace {
 using haptics::RecorderOutput;
 
 std::string Rgba(glm::u8vec4 p) {
-    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ", " + std::to_string(p.a) + ")";
+    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ", " +
+           std::to_string(p.a) + ")";
 }
 
 // A phone-sized screen (1280x720) drawn offscreen, a race camera clearing to one colour, the photo
@@ -214,7 +215,11 @@ TEST_P(RaceLookPhoto, ShowsTheSceneUprightAndUnstretched) {
     for (int y = 0; y < 960; ++y)
         for (int x = 0; x < 1600; ++x) {
             const glm::u8vec4 p = photo->GetPixel(x, y);
-            if (p.r > 200 && p.g < 60 && p.b < 60) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            if (p.r < 200 || p.g > 60 || p.b > 60) continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
         }
     ASSERT_GE(x1, 0) << "no red square in the photo; its middle is " << Rgba(photo->GetPixel(800, 480));
     const float width = static_cast<float>(x1 - x0 + 1), height = static_cast<float>(y1 - y0 + 1);
