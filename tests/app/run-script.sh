@@ -6,6 +6,7 @@
 #   # before: FILE       a script run first in the same data folder, which must pass (repeatable)
 #   # output: TEXT       a line the run must print (repeatable)
 #   # event: TEXT        a line the run's analytics log (analytics.jsonl) must hold (repeatable)
+#   # sanitized: skip    not run in a sanitizer build (PM_SANITIZED=1): exit 77, a skip
 set -u
 exe=$(realpath "$1")
 script=$(realpath "$2")
@@ -25,6 +26,11 @@ while IFS= read -r line; do
     "# output: "*) outputs+=("${line#"# output: "}") ;;
     "# before: "*) before+=("${line#"# before: "}") ;;
     "# event: "*) events+=("${line#"# event: "}") ;;
+    "# sanitized: skip")
+      if [ "${PM_SANITIZED:-0}" = 1 ]; then
+        echo "skipped in a sanitizer build"
+        exit 77
+      fi ;;
     "#"* | "") ;;
     *) break ;;
   esac
