@@ -38,13 +38,14 @@ struct SnowHandlerTest : PropWorld {
     std::vector<double> Spells(double seconds) {
         std::vector<double> spells;
         Frames();
-        double since = Now();
+        int64_t since = engine.GetTime().GameMicros();
         bool showing = snow->ActiveSelf();
         while (Now() < seconds) {
             Frames();
             if (snow->ActiveSelf() == showing) continue;
-            spells.push_back(Now() - since);
-            since = Now();
+            const int64_t now = engine.GetTime().GameMicros();
+            spells.push_back(MicrosToSeconds(now - since));
+            since = now;
             showing = snow->ActiveSelf();
         }
         return spells;
@@ -126,7 +127,7 @@ TEST_F(PropWorld, LightsHoldThreeSecondsTurnInOneAndComeBackEveryEightSeconds) {
         for (int period = 0; period < 3; ++period) {
             const double p = 8.0 * period;
             EXPECT_LT(DegreesFrom(at(p + 3), start), 0.5f) << "held until " << p + 3 << " s";
-            EXPECT_LT(DegreesFrom(at(p + 3.5), start + c.turn * 0.5f), 0.5f) << "half way, evenly";
+            EXPECT_LT(DegreesFrom(at(p + 3.25), start + c.turn * 0.25f), 0.5f) << "a quarter of the way: evenly";
             EXPECT_LT(DegreesFrom(at(p + 4), start + c.turn), 0.5f);
             EXPECT_LT(DegreesFrom(at(p + 7), start + c.turn), 0.5f) << "held";
             EXPECT_LT(DegreesFrom(at(p + 8.1), start), 0.5f) << "back at the start after " << p + 8 << " s";
