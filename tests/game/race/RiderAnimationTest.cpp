@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/race/AIBikeAnimation.h"
+#include "game/race/AIBikeHandler.h"
 #include "game/race/RandomAIAnim.h"
 #include "game/scenes/RiderFigure.h"
 #include "packages/vehicle/ComputerDriver.h"
@@ -182,6 +183,18 @@ TEST_F(RiderAnimationTest, PinsTheGripsOnlyOnceReleased) {
     EXPECT_EQ(rider.animator->GetIKPositionWeight(IKGoal::LeftHand), 1);
     EXPECT_LT(glm::length(rider.animator->GetIKPosition(IKGoal::LeftHand) - grip->Position()), 1e-5f)
         << "the hand goes where the turned bar put the grip";
+}
+
+TEST_F(RiderAnimationTest, TheRidersReleaseAndHoldSwitchTheFiguresGripsToo) {
+    AIBikeHandler* handler = nullptr;
+    Build([&] { handler = &Make("AIBikes").AddComponent<AIBikeHandler>(); });
+    handler->AIBikes.emplace_back(&bike->GetObject());
+    handler->StartAI();
+    EXPECT_TRUE(bike->canControl);
+    EXPECT_TRUE(animation->ikActive);
+    handler->StopAI();
+    EXPECT_FALSE(bike->canControl);
+    EXPECT_FALSE(animation->ikActive);
 }
 
 TEST_F(RiderAnimationTest, SceneStartSwitchesTheFiguresRagdollOn) {
