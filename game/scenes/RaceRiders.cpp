@@ -26,6 +26,7 @@
 #include "game/race/PlayerBehaviour.h"
 #include "game/race/RaceCamera.h"
 #include "game/race/RandomAIAnim.h"
+#include "game/race/RotateAroundTarget.h"
 #include "game/scenes/BikeModels.h"
 #include "game/scenes/RaceRiderBikes.h"
 #include "game/scenes/RaceRiderField.h"
@@ -151,6 +152,15 @@ void BuildDummyBiker(RaceSceneParts& parts, Game_Controller& controller) {
     const float sole = figure.joints.at(static_cast<size_t>(RiderSkeleton().Find("FootL")))->Position().y - 0.08f;
     figure.root->GetTransform().SetPosition(foot - glm::vec3(0, sole, 0));
     figure.root->GetTransform().SetEulerAngles({0, YawOf(-at.Right()), 0});
+    // While the winner stands there, a camera circles it, drawn over the race camera.
+    Object& eye = parts.engine.CreateObject("WinnerCamera", &figure.root->GetTransform());
+    eye.GetTransform().SetLocalPosition({0, 1.5f, 4});
+    auto& view = eye.AddComponent<Camera>();
+    view.depth = 1;
+    view.farClipPlane = parts.drawDistance;
+    auto& circling = eye.AddComponent<RotateAroundTarget>();
+    circling.target = figure.joints.at(static_cast<size_t>(RiderSkeleton().Find("Chest")));
+    circling.speed = 1.5f;
     figure.root->SetActive(false);
     controller.dummyBiker = parts.dummyBiker = figure.root;
 }

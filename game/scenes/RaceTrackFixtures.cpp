@@ -97,15 +97,15 @@ void BuildStartFixtures(const RaceSceneParts& parts, Transform& set) {
         stand.AddComponent<MeshRenderer>(Meshes::Box({0.8f, 0.2f, 0.6f}), steel);
     }
 
-    // A barrel beside the road just past the line, shoved over as the race opens. Heavy enough that
-    // the shove tips it rather than throws it into the field.
+    // A barrel beside the road just past the line, on the left (the winner stands on the right),
+    // shoved over as the race opens. Heavy enough that the shove tips it rather than throws it.
     static const auto drum = Paint("Barrel", {0.8f, 0.22f, 0.12f, 1});
-    Object& barrel = Placed(engine, "Barrel", set, Beside(track, 8, halfRoad + 4) + vec3(0, 0.46f, 0), track.SampleAt(8).forward);
+    Object& barrel = Placed(engine, "Barrel", set, Beside(track, 10, -(halfRoad + 4)) + vec3(0, 0.46f, 0), track.SampleAt(10).forward);
     barrel.AddComponent<MeshRenderer>(Meshes::Cylinder(0.3f, 0.9f, 14), drum);
     barrel.AddComponent<CapsuleCollider>(0.3f, 0.9f);
     auto& body = barrel.AddComponent<Rigidbody>();
     body.SetMass(1500);
-    body.SetAngularDrag(1);
+    body.SetAngularDrag(4);  // it comes to rest on its side rather than roll off down a slope
     barrel.AddComponent<AddingForce>();
 }
 
