@@ -2,15 +2,19 @@
 
 #include "engine/object/Object.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/race/AIBikeAnimation.h"
 #include "packages/vehicle/VehicleController.h"
 
 namespace pm::game {
 namespace {
 
+// Riders obey their inputs, and their figures' hands and feet hold the grips and pegs, or neither.
 void SetControl(const std::vector<Ref<Object>>& riders, bool canControl) {
-    for (const Ref<Object>& rider : riders)
-        if (rider)
-            if (auto* controller = rider->GetComponent<vehicle::VehicleController>()) controller->canControl = canControl;
+    for (const Ref<Object>& rider : riders) {
+        if (!rider) continue;
+        if (auto* controller = rider->GetComponent<vehicle::VehicleController>()) controller->canControl = canControl;
+        if (auto* figure = rider->GetComponentInChildren<AIBikeAnimation>()) figure->ikActive = canControl;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameManager.h"
+#include "game/race/AIBikeAnimation.h"
 #include "game/race/AIBikeHandler.h"
 #include "game/race/AISpeedHandler.h"
 #include "game/race/ChangeDrag.h"
@@ -24,10 +25,13 @@
 #include "game/race/IKHandler.h"
 #include "game/race/PlayerBehaviour.h"
 #include "game/race/RaceCamera.h"
+#include "game/race/RandomAIAnim.h"
+#include "game/race/RotateAroundTarget.h"
 #include "game/scenes/BikeModels.h"
 #include "game/scenes/RaceRiderBikes.h"
 #include "game/scenes/RaceRiderField.h"
 #include "game/scenes/RaceSceneParts.h"
+#include "game/scenes/RaceTrackFixtures.h"
 #include "game/scenes/RiderFigure.h"
 #include "packages/bike/BikePhysics.h"
 #include "packages/racepos/RaceLap.h"
@@ -148,6 +152,15 @@ void BuildDummyBiker(RaceSceneParts& parts, Game_Controller& controller) {
     const float sole = figure.joints.at(static_cast<size_t>(RiderSkeleton().Find("FootL")))->Position().y - 0.08f;
     figure.root->GetTransform().SetPosition(foot - glm::vec3(0, sole, 0));
     figure.root->GetTransform().SetEulerAngles({0, YawOf(-at.Right()), 0});
+    // While the winner stands there, a camera circles it, drawn over the race camera.
+    Object& eye = parts.engine.CreateObject("WinnerCamera", &figure.root->GetTransform());
+    eye.GetTransform().SetLocalPosition({0, 1.5f, 4});
+    auto& view = eye.AddComponent<Camera>();
+    view.depth = 1;
+    view.farClipPlane = parts.drawDistance;
+    auto& circling = eye.AddComponent<RotateAroundTarget>();
+    circling.target = figure.joints.at(static_cast<size_t>(RiderSkeleton().Find("Chest")));
+    circling.speed = 1.5f;
     figure.root->SetActive(false);
     controller.dummyBiker = parts.dummyBiker = figure.root;
 }
@@ -159,8 +172,22 @@ void BuildCamera(RaceSceneParts& parts, Game_Controller& controller) {
     camera.farClipPlane = parts.drawDistance;
     camera.fieldOfView = 60;
     o.AddComponent<RaceCamera>().target = &parts.player->GetTransform();
+    if (parts.mode == tracks::TrackMode::Snow) BuildSnowfall(parts.engine, o);
     o.SetActive(false);
     controller.mainCamera = parts.mainCamera = &o;
+}
+
+// A computer rider's figure follows its bike (lean, crouch, airborne pose) and does its tricks; its
+// hands and feet go to the grips and pegs by the race's pass in place of the seat's, once released.
+// The garage bikes' bars are part of the body's mesh: there is no handlebar of its own to turn.
+void AnimateComputerRider(const RiderFigure& figure, Object& rider) {
+    auto* seatPin = figure.root->GetComponent<IKHandler>();
+    seatPin->SetEnabled(false);
+    auto& animation = figure.root->AddComponent<AIBikeAnimation>();
+    animation.player = &figure.root->GetTransform();
+    animation.myBike = &rider.GetTransform();
+    animation.IKPoints = seatPin->IKPoints;
+    figure.root->AddComponent<RandomAIAnim>();
 }
 
 // The five computer riders of the built level on the grid behind the player; the other levels'
@@ -202,7 +229,7 @@ void BuildComputerRiders(RaceSceneParts& parts, Game_Controller& controller, AIB
         const int shape = i % kBikeCount + 1;
         const RaceBike bike =
             BuildRaceBike(engine, shape, rider.GetTransform(), PaintMaterial(Rgb(who.paint), fmt::format("{} paint", who.name)));
-        SeatRiderOnBike(engine, *bike.root, shape, who.colours);
+        AnimateComputerRider(SeatRiderOnBike(engine, *bike.root, shape, who.colours), rider);
 
         parts.computerRiders.push_back(&rider);
         parts.positionMarkers.push_back(&PositionMarker(engine, rider.GetTransform(), who.colours.suit));

@@ -24,6 +24,7 @@
 #include "game/race/StartLine.h"
 #include "game/scenes/RaceQuality.h"
 #include "game/scenes/RaceSceneParts.h"
+#include "game/scenes/RaceTrackFixtures.h"
 #include "game/scenes/RaceTrackLayers.h"
 #include "game/scenes/RaceTrackProps.h"
 #include "game/tracks/TrackStyle.h"
@@ -381,6 +382,7 @@ void BuildRaceTracks(RaceSceneParts& parts) {
     BuildBarriers(engine, track, set);
     BuildGates(engine, parts, set);
     BuildRaceProps(engine, track, quality.propDensity, set, kTrackSceneryLayer);
+    BuildStartFixtures(parts, set);
     BuildPaths(engine, parts, set);
     BuildSkyAndSun(engine, parts, quality);
 }

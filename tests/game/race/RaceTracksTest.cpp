@@ -28,6 +28,7 @@
 #include "game/tracks/TrackLevels.h"
 #include "game/tracks/TrackStyle.h"
 #include "packages/racepos/RaceTrack.h"
+#include "packages/tween/TweenEngine.h"
 #include "packages/vehicle/WaypointContainer.h"
 
 namespace pm::game {
@@ -41,6 +42,7 @@ struct TrackWorld {
     Engine engine{clock};
     PhysicsSystem physics{engine};
     RenderSystem render{engine, nullptr};
+    tween::TweenEngine tweens{engine};  // the start's lights swing
     LogCapture log;
 
     Object& Body(const std::string& name, const std::string& tag, vec3 at, vec3 velocity = vec3(0)) {

@@ -1,0 +1,89 @@
+// What a race scene gives its figures and its start: the computer riders' animation and tricks, the
+// lights, the barrel, the camera on the winner, and snow on the snow tracks only.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/race/AIBikeAnimation.h"
+#include "game/race/AIBikeHandler.h"
+#include "game/race/AddingForce.h"
+#include "game/race/Game_Controller.h"
+#include "game/race/IKHandler.h"
+#include "game/race/LightHandler.h"
+#include "game/race/RandomAIAnim.h"
+#include "game/race/RotateAroundTarget.h"
+#include "game/race/SnowHandler.h"
+#include "packages/vehicle/VehicleController.h"
+#include "tests/game/menus/MenuWorld.h"
+
+namespace pm::game {
+namespace {
+
+struct RaceFiguresSceneTest : testing::MenuWorld {
+    void Race(const std::string& scene) {
+        store.SetInt("levelConditions", 2);
+        Load(scene);
+        Frame();
+    }
+};
+
+TEST_F(RaceFiguresSceneTest, ComputerRidersFiguresFollowTheirBikesAndHoldTheGripsOnceReleased) {
+    Race("GameplayDirt");
+    const auto figures = engine.FindComponents<AIBikeAnimation>();
+    ASSERT_EQ(figures.size(), 5u);
+    for (AIBikeAnimation* figure : figures) {
+        const Object& rider = figure->myBike->GetObject();
+        SCOPED_TRACE(rider.Name());
+        EXPECT_EQ(figure->player.Get(), &figure->GetTransform());
+        EXPECT_NE(figure->bikeScript.Get(), nullptr);
+        EXPECT_NE(figure->animator.Get(), nullptr);
+        for (const Ref<Transform>& point : {figure->IKPoints.rightHand, figure->IKPoints.leftHand,
+                                            figure->IKPoints.rightFoot, figure->IKPoints.leftFoot})
+            EXPECT_TRUE(point);
+        EXPECT_FALSE(figure->GetObject().GetComponent<IKHandler>()->Enabled()) << "one pass on a figure, not two";
+        EXPECT_NE(figure->GetObject().GetComponent<RandomAIAnim>(), nullptr);
+        EXPECT_FALSE(figure->ikActive);
+    }
+    AIBikeHandler::Static->StartAI();
+    for (AIBikeAnimation* figure : figures) EXPECT_TRUE(figure->ikActive);
+    EXPECT_EQ(engine.FindIncludingInactive("Snowfall"), nullptr) << "no snow on dirt";
+}
+
+TEST_F(RaceFiguresSceneTest, TheStartHasSwingingLightsAShovedBarrelAndACameraForTheWinner) {
+    Race("GameplayDirt");
+    int masts = 0, floods = 0;
+    for (LightHandler* light : engine.FindComponents<LightHandler>())
+        ++(light->rotate == LightHandler::lightType::TopLight ? masts : floods);
+    EXPECT_EQ(masts, 2);
+    EXPECT_EQ(floods, 2);
+    Object* barrel = engine.Find("Barrel");
+    ASSERT_NE(barrel, nullptr);
+    EXPECT_NE(barrel->GetComponent<AddingForce>(), nullptr);
+    EXPECT_NE(barrel->GetComponent<Rigidbody>(), nullptr);
+
+    Object& winner = *Game_Controller::Static->dummyBiker;
+    Transform* eye = winner.GetTransform().Find("WinnerCamera");
+    ASSERT_NE(eye, nullptr);
+    const auto* circling = eye->GetObject().GetComponent<RotateAroundTarget>();
+    ASSERT_TRUE(circling && circling->target);
+    EXPECT_EQ(circling->target->GetObject().Name(), "Chest");
+    EXPECT_GT(eye->GetObject().GetComponent<Camera>()->depth, Camera::Main(engine) ? Camera::Main(engine)->depth : 0.0f);
+}
+
+TEST_F(RaceFiguresSceneTest, SnowTracksSnowInFrontOfTheRaceCamera) {
+    Race("GameplaySnow");
+    Object* snow = engine.FindIncludingInactive("Snowfall");
+    ASSERT_NE(snow, nullptr);
+    EXPECT_EQ(&snow->GetTransform().Parent()->GetObject(), Game_Controller::Static->mainCamera.Get());
+    EXPECT_FALSE(snow->ActiveSelf()) << "it starts clear";
+    Object* holder = engine.FindIncludingInactive("SnowHandler");
+    ASSERT_NE(holder, nullptr);
+    const auto* weather = holder->GetComponent<SnowHandler>();
+    ASSERT_NE(weather, nullptr);
+    EXPECT_EQ(weather->snow.Get(), snow);
+}
+
+}  // namespace
+}  // namespace pm::game
