@@ -117,10 +117,18 @@ TEST(CrashRecovery, ARidingOrWaitingBikeIsNeverMoved) {
     EXPECT_GT(riding.position->Progress(), 40);
     EXPECT_GT(riding.Upright(), 0.95f);
 
+    // Slower than a stuck bike but moving along the track with the throttle open is riding too.
+    CrashRig crawling(30, 0, 0);
+    crawling.physics->LimitForwardSpeed = 5;
+    crawling.physics->accelFwd = 1;
+    crawling.rig.Steps(8 * kSteps);
+    EXPECT_GT(crawling.position->Progress(), 36);
+    EXPECT_LT(crawling.physics->State().speed, CrashRecovery::kStuckSpeed);
+
     // Standing still with the throttle shut is waiting, not being stuck.
     CrashRig waiting(30, 0, 0);
     waiting.rig.Steps(6 * kSteps);
-    EXPECT_EQ(riding.recovery->PutBacks() + waiting.recovery->PutBacks(), 0);
+    EXPECT_EQ(riding.recovery->PutBacks() + crawling.recovery->PutBacks() + waiting.recovery->PutBacks(), 0);
 }
 
 TEST(CrashRecovery, ABikeStuckAgainstAWallWithTheThrottleOpenIsPutBack) {
