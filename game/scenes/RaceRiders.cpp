@@ -19,6 +19,7 @@
 #include "game/race/AIBikeHandler.h"
 #include "game/race/AISpeedHandler.h"
 #include "game/race/ChangeDrag.h"
+#include "game/race/CrashRecovery.h"
 #include "game/race/EngineSound.h"
 #include "game/race/Game_Controller.h"
 #include "game/race/IKControl.h"
@@ -114,6 +115,7 @@ void BuildPlayer(RaceSceneParts& parts, Game_Controller& controller) {
     player.AddComponent<bike::BikePhysics>(settings);
     AddRaceRider(player, parts, "YOU");
     player.AddComponent<ChangeDrag>();
+    player.AddComponent<CrashRecovery>();
     auto& engineSound = player.AddComponent<AudioSource>();
     engineSound.SetVolume(0.5f);
     player.AddComponent<EngineSound>();

@@ -1,0 +1,75 @@
+#include "game/race/CrashRecovery.h"
+
+#include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/object/Engine.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Log.h"
+#include "packages/bike/BikePhysics.h"
+#include "packages/racepos/RacePosition.h"
+#include "packages/racepos/RaceTrack.h"
+
+namespace pm::game {
+
+void CrashRecovery::OnSceneStart() {
+    Object& object = GetObject();
+    bike_ = object.GetComponent<bike::BikePhysics>();
+    body_ = object.GetComponent<Rigidbody>();
+    position_ = object.GetComponent<racepos::RacePosition>();
+    if (!bike_ || !body_ || !position_)
+        Log::Error(fmt::format("race: \"{}\" cannot be put back after a crash: it needs a BikePhysics, a Rigidbody "
+                               "and a RacePosition",
+                               object.Name()));
+}
+
+bool CrashRecovery::Stuck(float dt) {
+    const bike::BikePhysics& bike = *bike_;
+    const double progress = position_->Progress();
+    if (bike.State().speed >= kStuckSpeed || bike.accelFwd <= 0) {
+        slowFor_ = 0;
+        return false;
+    }
+    if (slowFor_ == 0 || progress - slowFrom_ > kStuckProgress) {
+        slowFor_ = 0;
+        slowFrom_ = progress;
+    }
+    slowFor_ += dt;
+    return slowFor_ >= stuckSeconds;
+}
+
+void CrashRecovery::FixedUpdate() {
+    bike::BikePhysics* bike = bike_.Get();
+    racepos::RacePosition* position = position_.Get();
+    if (!bike || !body_ || !position || !position->OnTrack() || !bike->activeControl) {
+        slowFor_ = 0;
+        crashedFor_ = -1;
+        return;
+    }
+    const float dt = GetEngine().GetTime().DeltaTime();
+    if (crashedFor_ < 0) {
+        if (bike->State().fallen || Stuck(dt)) crashedFor_ = 0;
+        return;
+    }
+    crashedFor_ += dt;
+    if (crashedFor_ >= beatSeconds) PutBack();
+}
+
+void CrashRecovery::PutBack() {
+    const racepos::RaceTrack* track = position_->track.Get();
+    if (!track) return;
+    const racepos::TrackPath& line = track->Path();
+    const float distance = position_->Distance();
+    // A hair above the road, so that the wheels settle onto it rather than start inside it.
+    constexpr float kLift = 0.05f;
+    const glm::vec3 spot = line.PointAt(distance) + glm::vec3(0, kLift, 0);
+    const glm::quat facing = glm::quatLookAtLH(line.DirectionAt(distance), glm::vec3(0, 1, 0));
+    bike_->Model().Reset(*body_, spot, facing);
+    slowFor_ = 0;
+    crashedFor_ = -1;
+    ++putBacks_;
+    Log::Info(fmt::format("race: \"{}\" put back after a crash at {:.1f} m, lap {}", GetObject().Name(), distance,
+                          position_->LapsCompleted() + 1));
+}
+
+}  // namespace pm::game

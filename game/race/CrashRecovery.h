@@ -1,0 +1,53 @@
+#pragma once
+#include "engine/object/Behaviour.h"
+#include "engine/object/Handle.h"
+
+namespace pm {
+class Rigidbody;
+}
+namespace pm::bike {
+class BikePhysics;
+}
+namespace pm::racepos {
+class RacePosition;
+}
+
+namespace pm::game {
+
+// Puts the player's bike back on the road after a crash. A crash is a fall (the bike model judges it:
+// tipped past its fall angle long enough, upside down included; a fallen bike lies on its body until
+// it is put back) or being stuck: slower than kStuckSpeed for stuckSeconds with the throttle open,
+// gaining less than kStuckProgress along the track. After a beat of beatSeconds the bike stands
+// upright at rest on the centre line at the distance its race position had reached, facing the
+// riding direction: never further on, so crashing gains nothing, and across the road rather than
+// along it, so no checkpoint or line is crossed and the laps stay as they were. Once the bike no
+// longer obeys its rider (the finish) it does nothing.
+class CrashRecovery final : public Behaviour {
+public:
+    float stuckSeconds = 3.0f;
+    float beatSeconds = 1.0f;
+
+    static constexpr float kStuckSpeed = 7.0f;     // km/h
+    static constexpr float kStuckProgress = 2.0f;  // m along the track over the stuck time
+
+    // Times the bike was put back in this race.
+    int PutBacks() const { return putBacks_; }
+
+protected:
+    void OnSceneStart() override;
+    void FixedUpdate() override;
+
+private:
+    bool Stuck(float dt);
+    void PutBack();
+
+    Ref<bike::BikePhysics> bike_;
+    Ref<Rigidbody> body_;
+    Ref<racepos::RacePosition> position_;
+    float slowFor_ = 0;
+    double slowFrom_ = 0;    // progress when the bike became slow
+    float crashedFor_ = -1;  // s since the crash was noticed; negative while riding
+    int putBacks_ = 0;
+};
+
+}  // namespace pm::game

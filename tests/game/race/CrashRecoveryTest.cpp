@@ -1,0 +1,157 @@
+// The player's bike after a crash: a fallen or stuck bike is put back upright on the centre line, no
+// further along than it had got and with its laps as they were; a bike that rides, or has finished,
+// is left alone.
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/race/CrashRecovery.h"
+#include "packages/bike/BikeModel.h"
+#include "packages/bike/BikePhysics.h"
+#include "packages/racepos/RaceLap.h"
+#include "packages/racepos/RacePosition.h"
+#include "packages/racepos/RaceTrack.h"
+#include "tests/packages/vehicle/RaceRig.h"
+#include "tests/support/TestTrack.h"
+
+namespace pm::game {
+namespace {
+
+constexpr int kSteps = vehicle::testing::RaceRig::kStepsPerSecond;
+
+// The test track's road and race track, and the player's bike as the race builds it, `roll` degrees
+// about its heading, `lateral` metres right of the centre line at `distance`.
+struct CrashRig {
+    const pm::testing::TestTrack& layout = pm::testing::GetTestTrack();
+    vehicle::testing::RaceRig rig;
+    racepos::RaceTrack* track = nullptr;
+    Object* bike = nullptr;
+    bike::BikePhysics* physics = nullptr;
+    Rigidbody* body = nullptr;
+    racepos::RacePosition* position = nullptr;
+    CrashRecovery* recovery = nullptr;
+
+    CrashRig(float distance, float lateral, float roll) {
+        std::vector<float> checkpoints;
+        for (const auto& mark : layout.checkpoints) checkpoints.push_back(mark.distance);
+        track = &rig.engine.CreateObject("Track").AddComponent<racepos::RaceTrack>(
+            racepos::TrackPath("test track", layout.centreLine), checkpoints, layout.roadWidth);
+
+        const pm::testing::TrackMark at = layout.MarkAt(distance);
+        const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), at.forward));
+        bike = &rig.engine.CreateObject("Player");
+        // Rolled over, the body would start inside the road: lift it by as much as the roll turns it down.
+        const float lift = 0.05f + 0.65f * (1 - std::cos(glm::radians(roll)));
+        bike->GetTransform().SetPosition(at.position + right * lateral + glm::vec3(0, lift, 0));
+        bike->GetTransform().SetRotation(glm::angleAxis(glm::radians(roll), at.forward) *
+                                         glm::quatLookAtLH(at.forward, glm::vec3(0, 1, 0)));
+        const bike::BikeSettings settings;
+        body = &bike::AddBikeBody(*bike, settings);
+        physics = &bike->AddComponent<bike::BikePhysics>(settings);
+        position = &bike->AddComponent<racepos::RacePosition>();
+        position->track = track;
+        bike->AddComponent<racepos::RaceLap>();
+        recovery = &bike->AddComponent<CrashRecovery>();
+    }
+
+    // Steps until the first put-back (at most `seconds`); the seconds it took, or -1. `before` gets
+    // the bike's progress in the step before it.
+    double UntilPutBack(double seconds, double& before) {
+        for (int step = 0; step < seconds * kSteps; ++step) {
+            before = position->Progress();
+            rig.Steps(1);
+            if (recovery->PutBacks() > 0) return rig.Seconds();
+        }
+        return -1;
+    }
+    float Upright() const { return glm::dot(body->Rotation() * glm::vec3(0, 1, 0), glm::vec3(0, 1, 0)); }
+};
+
+struct Fall {
+    const char* what;
+    float distance, lateral, roll;
+};
+
+TEST(CrashRecovery, AFallenBikeStandsOnTheCentreLineNoFurtherOnWithItsLapsKept) {
+    const Fall falls[] = {
+        {"on its right side mid-straight", 40, 3.5f, 90},
+        {"upside down", 60, -2, 180},
+        {"on its left side just past the line", 1.0f, 4, -90},
+        {"on its side in the first bend", 190, 3, 90},
+    };
+    for (const Fall& fall : falls) {
+        SCOPED_TRACE(fall.what);
+        CrashRig crash(fall.distance, fall.lateral, fall.roll);
+        crash.rig.Steps(2);
+        const int laps = crash.position->LapsCompleted();
+        const int checkpoints = crash.position->CheckpointsPassed();
+        double before = 0;
+        const double at = crash.UntilPutBack(3.0, before);
+        ASSERT_GT(at, 0) << "never put back";
+        EXPECT_GT(at, 1.0) << "put back before the beat";
+
+        crash.rig.Steps(kSteps);  // settling on its wheels
+        const float distance = crash.position->Distance();
+        const racepos::TrackPath& line = crash.track->Path();
+        EXPECT_LE(crash.position->Progress(), before + 0.05);
+        EXPECT_GT(crash.position->Progress(), before - 1.0);
+        EXPECT_LT(glm::distance(crash.body->Position(), line.PointAt(distance)), 0.3f);
+        EXPECT_GT(crash.Upright(), 0.95f);
+        EXPECT_GT(glm::dot(crash.body->Rotation() * glm::vec3(0, 0, 1), line.DirectionAt(distance)), 0.95f);
+        EXPECT_LT(crash.physics->State().speed, 3.0f);
+        EXPECT_EQ(crash.position->LapsCompleted(), laps);
+        EXPECT_EQ(crash.position->CheckpointsPassed(), checkpoints);
+        EXPECT_EQ(crash.recovery->PutBacks(), 1);
+        EXPECT_FALSE(crash.physics->State().fallen);
+    }
+}
+
+TEST(CrashRecovery, ARidingOrWaitingBikeIsNeverMoved) {
+    CrashRig riding(10, 0, 0);
+    riding.physics->accelFwd = 1;
+    riding.rig.Steps(5 * kSteps);
+    EXPECT_GT(riding.position->Progress(), 40);
+    EXPECT_GT(riding.Upright(), 0.95f);
+
+    // Slower than a stuck bike but moving along the track with the throttle open is riding too.
+    CrashRig crawling(30, 0, 0);
+    crawling.physics->LimitForwardSpeed = 5;
+    crawling.physics->accelFwd = 1;
+    crawling.rig.Steps(8 * kSteps);
+    EXPECT_GT(crawling.position->Progress(), 36);
+    EXPECT_LT(crawling.physics->State().speed, CrashRecovery::kStuckSpeed);
+
+    // Standing still with the throttle shut is waiting, not being stuck.
+    CrashRig waiting(30, 0, 0);
+    waiting.rig.Steps(6 * kSteps);
+    EXPECT_EQ(riding.recovery->PutBacks() + crawling.recovery->PutBacks() + waiting.recovery->PutBacks(), 0);
+}
+
+TEST(CrashRecovery, ABikeStuckAgainstAWallWithTheThrottleOpenIsPutBack) {
+    CrashRig crash(30, 0, 0);
+    const pm::testing::TrackMark wall = crash.layout.MarkAt(32);
+    Object& barrier = crash.rig.engine.CreateObject("Wall");
+    barrier.GetTransform().SetPosition(wall.position + glm::vec3(0, 1, 0));
+    barrier.AddComponent<BoxCollider>(glm::vec3(crash.layout.roadWidth + 4, 2, 1));
+    crash.physics->accelFwd = 1;
+    double before = 0;
+    const double at = crash.UntilPutBack(6.0, before);
+    ASSERT_GT(at, 0) << "never put back";
+    EXPECT_GT(at, crash.recovery->stuckSeconds + crash.recovery->beatSeconds);
+    EXPECT_LE(crash.position->Progress(), before + 0.05);
+}
+
+TEST(CrashRecovery, AFinishedBikeIsLeftLyingWhereItFell) {
+    CrashRig crash(40, 3.5f, 90);
+    crash.physics->activeControl = false;
+    crash.rig.Steps(6 * kSteps);
+    EXPECT_EQ(crash.recovery->PutBacks(), 0);
+    EXPECT_LT(crash.Upright(), 0.5f);
+}
+
+}  // namespace
+}  // namespace pm::game
