@@ -14,6 +14,7 @@
 #include "bench/support/BenchWorld.h"
 #include "engine/object/Engine.h"
 #include "engine/platform/GlFunctions.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
@@ -101,6 +102,11 @@ void BM_RaceFrames(benchmark::State& state, int mode, int level, bool drawn) {
     // At the race's time scale a frame of 1/60 s real time holds more than two 120 Hz steps.
     state.counters["physics_steps_per_frame"] = raceSeconds * 120 / frames;
     state.counters["finished"] = finished;
+    if (drawn) {
+        const auto& last = race.world.GetBackends().Render().LastFrame();
+        state.counters["draw_calls"] = last.drawCalls;
+        state.counters["triangles"] = last.triangles;
+    }
     state.counters["heap_MB"] = bench::HeapInUseMB();
     state.counters["peak_MB"] = bench::PeakResidentMB();
 }
@@ -133,7 +139,6 @@ void BM_RaceLoad(benchmark::State& state, int mode, int level, bool drawn) {
         state.ResumeTiming();
     }
     state.counters["load_frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
-    state.counters["heap_MB"] = bench::HeapInUseMB();
 }
 BENCHMARK_CAPTURE(BM_RaceLoad, headless_dirt_1, 1, 1, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RaceLoad, headless_dirt_12, 1, 12, false)->Unit(benchmark::kMillisecond)->UseRealTime();
