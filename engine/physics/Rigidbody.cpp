@@ -96,6 +96,9 @@ void Rigidbody::SetDrag(float perSecond) {
         Log::Error(fmt::format("Rigidbody \"{}\": drag {} refused: it must not be negative.", GetObject().Name(), perSecond));
         return;
     }
+    // The body is rebuilt in Bullet on a change, which loses its contacts: a drag it has already
+    // (set every frame by a behaviour) must change nothing.
+    if (perSecond == drag_) return;
     drag_ = perSecond;
     SettingsChanged(true);
 }
@@ -106,6 +109,7 @@ void Rigidbody::SetAngularDrag(float perSecond) {
         Log::Error(fmt::format("Rigidbody \"{}\": angular drag {} refused: it must not be negative.", GetObject().Name(), perSecond));
         return;
     }
+    if (perSecond == angularDrag_) return;
     angularDrag_ = perSecond;
     SettingsChanged(true);
 }

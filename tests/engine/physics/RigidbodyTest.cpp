@@ -74,6 +74,31 @@ TEST_F(RigidbodyTest, DragDividesVelocityByOnePlusDragTimesStep) {
     EXPECT_NEAR(body.Velocity().x, 10 / (1 + 3 * kDt), 1e-3f);
 }
 
+// Sets the body's drags to the values they have, every frame, as a behaviour that keeps a drag does.
+class SameDragEveryFrame : public Behaviour {
+protected:
+    void Update() override {
+        auto& body = *GetObject().GetComponent<Rigidbody>();
+        body.SetDrag(body.Drag());
+        body.SetAngularDrag(body.AngularDrag());
+    }
+};
+
+TEST_F(RigidbodyTest, SettingTheDragItHasLeavesTheBodyAsItWas) {
+    Ground();
+    Object& plain = BoxBody("Plain", {0, 0.5f, 0});
+    Object& reset = BoxBody("Reset", {0, 0.5f, 20});
+    reset.AddComponent<SameDragEveryFrame>();
+    for (Object* o : {&plain, &reset}) o->GetComponent<Rigidbody>()->SetVelocity({6, 0, 0});
+    Frames(60);
+    // The same slide 20 m aside (only rounding apart): a rebuilt body would lose its ground contact
+    // every frame and slide differently.
+    const glm::vec3 travelled = reset.GetTransform().Position() - glm::vec3(0, 0, 20);
+    EXPECT_NEAR(glm::distance(travelled, plain.GetTransform().Position()), 0, 1e-4f);
+    EXPECT_NEAR(glm::distance(reset.GetComponent<Rigidbody>()->Velocity(), plain.GetComponent<Rigidbody>()->Velocity()),
+                0, 1e-4f);
+}
+
 TEST_F(RigidbodyTest, AxisLocksHoldPositionAndRotation) {
     auto& body = *BoxBody("Box", {0, 5, 0}).GetComponent<Rigidbody>();
     body.SetConstraints(kFreezePositionY | kFreezeRotation);

@@ -1,0 +1,154 @@
+// The race scenes with six riders and the player's bike on the autopilot: frames of a race in
+// progress, headless (the game logic and physics alone, nothing drawn) and drawn offscreen at
+// 1280x720 on the software renderer, over 60 s of race time from the release at the end of the
+// count-down (or until the finish, if that comes first); and the race scene's load, from the load
+// being asked for at the level selection to the race's first frame.
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/support/BenchSupport.h"
+#include "bench/support/BenchWorld.h"
+#include "engine/object/Engine.h"
+#include "engine/platform/GlFunctions.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/store/Store.h"
+#include "game/core/GameManager.h"
+#include "game/core/PrefKeys.h"
+
+namespace pm {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kRaceSeconds = 60;      // of race time timed from the release
+constexpr double kStartTimeout = 30;     // game seconds the count-down may take at most
+constexpr double kSlowFrameMs = 50;
+
+const char* SceneOf(int mode) { return mode == 1 ? "GameplayDirt" : "GameplaySnow"; }
+
+// The game with the level chosen for the mode and the autopilot riding the player's bike.
+struct RaceHost {
+    bench::DrawnWorld host;
+    game::World& world = host.Get();
+    Engine& engine = world.GetEngine();
+
+    RaceHost(int mode, int level, bool drawn)
+        : host(bench::WorldSetup{
+              .screen = drawn ? game::Screen::Offscreen : game::Screen::None,
+              .settings = {"race.autopilot=true", "consent.region=other", "ads.sim.app_open.fill_rate=0"},
+              .beforeServices = [mode, level](Store& store) {
+                  store.SetInt(mode == 1 ? game::keys::kLevelConditions : game::keys::kLevelConditionsSnow, level);
+              }}) {
+        auto& gm = game::GameManager::Instance();
+        gm.Mode = mode;
+        gm.Bike = 1;
+        gm.gameover = gm.win = false;
+    }
+    static bool Finished() {
+        const auto& gm = game::GameManager::Instance();
+        return gm.win || gm.gameover;
+    }
+    // Frames until the count-down releases the riders (the driving controls show).
+    bool RunToRelease() {
+        for (int i = 0; i < kStartTimeout * 60; ++i) {
+            if (engine.Find("Driving controls")) return true;
+            world.Frame();
+        }
+        return false;
+    }
+};
+
+double Percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(share * static_cast<double>(values.size() - 1))];
+}
+
+// One iteration rides the race: every frame is timed (drawn frames until GL has finished them).
+void BM_RaceFrames(benchmark::State& state, int mode, int level, bool drawn) {
+    RaceHost race(mode, level, drawn);
+    if (!race.engine.LoadSceneNow(SceneOf(mode))) return state.SkipWithError("cannot load the race scene");
+    if (!race.RunToRelease()) return state.SkipWithError("the count-down never released the riders");
+    std::vector<double> frameMs;
+    double raceSeconds = 0, wallSeconds = 0;
+    bool finished = false;
+    for (auto _ : state) {
+        const double from = race.engine.GetTime().GameTime();
+        const auto start = Clock::now();
+        while (race.engine.GetTime().GameTime() - from < kRaceSeconds && !(finished = RaceHost::Finished())) {
+            const auto before = Clock::now();
+            race.world.Frame();
+            if (drawn) gl::Finish();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+        }
+        wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        raceSeconds = race.engine.GetTime().GameTime() - from;
+        state.SetIterationTime(wallSeconds);
+    }
+    if (frameMs.empty()) return state.SkipWithError("no frame ran");
+    double sum = 0;
+    for (double ms : frameMs) sum += ms;
+    const auto slow = std::count_if(frameMs.begin(), frameMs.end(), [](double ms) { return ms > kSlowFrameMs; });
+    const double frames = static_cast<double>(frameMs.size());
+    state.counters["frames"] = frames;
+    state.counters["us_per_frame"] = 1000 * sum / frames;
+    state.counters["p95_us"] = 1000 * Percentile(frameMs, 0.95);
+    state.counters["max_us"] = 1000 * *std::max_element(frameMs.begin(), frameMs.end());
+    state.counters["over_50ms_pct"] = 100 * static_cast<double>(slow) / frames;
+    state.counters["race_s_per_wall_s"] = raceSeconds / wallSeconds;
+    // At the race's time scale a frame of 1/60 s real time holds more than two 120 Hz steps.
+    state.counters["physics_steps_per_frame"] = raceSeconds * 120 / frames;
+    state.counters["finished"] = finished;
+    if (drawn) {
+        const auto& last = race.world.GetBackends().Render().LastFrame();
+        state.counters["draw_calls"] = last.drawCalls;
+        state.counters["triangles"] = last.triangles;
+    }
+    state.counters["heap_MB"] = bench::HeapInUseMB();
+    state.counters["peak_MB"] = bench::PeakResidentMB();
+}
+BENCHMARK_CAPTURE(BM_RaceFrames, headless_dirt_1, 1, 1, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceFrames, headless_dirt_12, 1, 12, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceFrames, headless_snow_1, 2, 1, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceFrames, headless_snow_12, 2, 12, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceFrames, drawn_dirt_1, 1, 1, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceFrames, drawn_snow_1, 2, 1, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// From the load being asked for at the level selection to the race's first frame (drawn, when
+// drawing). Each iteration goes there and, untimed, back.
+void BM_RaceLoad(benchmark::State& state, int mode, int level, bool drawn) {
+    RaceHost race(mode, level, drawn);
+    const std::string from = "2_LevelSelection", to = SceneOf(mode);
+    if (!race.engine.LoadSceneNow(from)) return state.SkipWithError("cannot load the level selection");
+    for (int i = 0; i < 5; ++i) race.world.Frame();
+    int frames = 0;
+    for (auto _ : state) {
+        race.engine.LoadSceneAsync(to);
+        while (race.engine.ActiveScene().Name() != to) {
+            race.world.Frame();
+            ++frames;
+        }
+        race.world.Frame();
+        if (drawn) gl::Finish();
+        state.PauseTiming();
+        race.engine.LoadSceneNow(from);
+        race.world.Frame();
+        state.ResumeTiming();
+    }
+    state.counters["load_frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(BM_RaceLoad, headless_dirt_1, 1, 1, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RaceLoad, headless_dirt_12, 1, 12, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RaceLoad, headless_snow_1, 2, 1, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RaceLoad, headless_snow_12, 2, 12, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RaceLoad, drawn_dirt_1, 1, 1, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RaceLoad, drawn_dirt_12, 1, 12, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RaceLoad, drawn_snow_1, 2, 1, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RaceLoad, drawn_snow_12, 2, 12, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace pm
+BENCHMARK_MAIN();
