@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstring>
 #include <cstdio>
 #include <fstream>
@@ -43,7 +44,7 @@ BalanceRow RideInWorker(const RaceRequest& race) {
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return RowFromReport(race, "");
+    if (pipe2(out, O_CLOEXEC) != 0) return Failed(race, fmt::format("no pipe to a worker: {}", std::strerror(errno)));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);

@@ -251,13 +251,13 @@ std::string ReportText(const RaceReport& report) {
     const RaceRequest& r = report.request;
     std::string out = fmt::format("Race: {} level {}, bike {}, seed {}, autopilot skill {:.2f}, {} laps\n\n", r.mode,
                                   r.level, r.bike, r.seed, r.skill, report.laps);
-    out += fmt::format("{:<6}{:<14}{:>10}  {:<30}{:>9}{:>7}{:>11}\n", "Place", "Rider", "Time", "Laps", "Top km/h",
+    out += fmt::format("{:<6}{:<16}{:>10}  {:<30}{:>9}{:>7}{:>11}\n", "Place", "Rider", "Time", "Laps", "Top km/h",
                        "Falls", "Put-backs");
     for (const RiderResult& rider : report.riders) {
         std::string laps;
         for (double lap : rider.laps) laps += fmt::format("{:.2f} ", lap);
-        const std::string name = rider.player ? rider.name + " (you)" : rider.name;
-        out += fmt::format("{:<6}{:<14}{:>10}  {:<30}{:>9.1f}{:>7}{:>11}\n", rider.place, name,
+        const std::string name = rider.player ? rider.name + " (player)" : rider.name;
+        out += fmt::format("{:<6}{:<16}{:>10}  {:<30}{:>9.1f}{:>7}{:>11}\n", rider.place, name,
                            rider.finished ? Clock(rider.time) : "-", laps, rider.topSpeed, rider.falls, rider.putBacks);
     }
     if (report.playerPlace == 0)

@@ -46,7 +46,7 @@ struct RaceReport {
     bool winsLevel = false;
     double raceSeconds = 0;       // game seconds from the go to the end of the run
     double simulatedSeconds = 0;  // game seconds of the whole run, the start's count-down included
-    double wallSeconds = 0;       // of the whole run, the scene's build included
+    double wallSeconds = 0;       // of the whole run: the world's start-up and the scene's build included
     double realtimeFactor = 0;    // simulated / wall seconds
     std::uint64_t checksum = 0;   // the physics world's, at the end
 };
