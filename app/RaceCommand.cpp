@@ -38,6 +38,8 @@ namespace {
 
 // A race that has not ended by then never will: a rider stuck for good, or a field that cannot finish.
 constexpr double kMaxRaceSeconds = 900;
+// After the player's finish the result stands; the field gets this long to come in behind.
+constexpr double kRideInSeconds = 60;
 constexpr int kMaxLaps = 99;
 
 // A whole number that CLI11's own conversion would wrap ("-1" as a huge seed) is refused instead.
@@ -216,7 +218,8 @@ RaceReport RideRace(const RaceRequest& request) {
         }
         // The player's result stops the game's time (a lost race); a won one lets the field ride in.
         const bool resultStopsTime = player->result.finished && engine.GetTime().TimeScale() == 0;
-        if (allFinished() || resultStopsTime || now - go >= kMaxRaceSeconds) break;
+        const bool fieldHadItsTime = player->result.finished && now - go - player->result.time >= kRideInSeconds;
+        if (allFinished() || resultStopsTime || fieldHadItsTime || now - go >= kMaxRaceSeconds) break;
     }
 
     RaceReport report;
