@@ -86,6 +86,7 @@ struct Tracked {
     int lapsSeen = 0;
     double lapStart = 0;
     bool down = false;
+    bool backingOff = false;
 };
 
 const bike::BikeState* StateOf(const Tracked& t) {
@@ -205,7 +206,11 @@ RaceReport RideRace(const RaceRequest& request) {
                 t.down = state->fallen;
             }
             if (const auto* d = t.driver.Get(); d && d->Brain()) t.result.putBacks = d->Brain()->PutBacks();
-            if (t.result.player && autopilot && autopilot->Brain()) t.result.putBacks = autopilot->Brain()->PutBacks();
+            // The autopilot backs the player's bike off where a computer rider would be put back.
+            if (t.result.player && autopilot) {
+                if (autopilot->BackingOff() && !t.backingOff) ++t.result.putBacks;
+                t.backingOff = autopilot->BackingOff();
+            }
             if (const auto* p = t.position.Get(); p && p->LapsCompleted() > t.lapsSeen) {
                 t.lapsSeen = p->LapsCompleted();
                 t.result.laps.push_back(now - t.lapStart);

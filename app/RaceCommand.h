@@ -35,7 +35,7 @@ struct RiderResult {
     std::vector<double> laps;      // game seconds of each completed lap
     double topSpeed = 0;           // km/h
     int falls = 0;                 // times the bike went down
-    int putBacks = 0;              // times its driver (a computer rider's, or the autopilot) put it back on the road
+    int putBacks = 0;  // recoveries: a computer rider put back on the road by its driver, the autopilot's back-offs
 };
 
 struct RaceReport {
