@@ -4,7 +4,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/BalanceCommand.h"
 #include "app/GameHost.h"
+#include "app/RaceCommand.h"
 
 int main(int argc, char** argv) {
     pm::app::LaunchOptions options;
@@ -24,15 +26,22 @@ int main(int argc, char** argv) {
     cli.add_option("--script", script, "Play a script of steps (headless); see README")->check(CLI::ExistingFile);
     cli.add_option("--data-dir", dataDir, "The folder for the store, settings and logs (default: XDG data home)");
     cli.add_option("--set", options.settings, "KEY=VALUE: a setting, winning over settings.toml (repeatable)");
+    pm::app::RaceRequest race;
+    CLI::App& raceCommand = pm::app::AddRaceCommand(cli, race);
+    pm::app::BalanceRequest balance;
+    CLI::App& balanceCommand = pm::app::AddBalanceCommand(cli, balance);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        // What was wrong, then every option the game takes.
-        std::fprintf(stderr, "powdermud: %s\n\n%s", e.what(), cli.help().c_str());
+        // What was wrong, then every option of the command it was for.
+        const CLI::App& command = raceCommand.parsed() ? raceCommand : balanceCommand.parsed() ? balanceCommand : cli;
+        std::fprintf(stderr, "powdermud: %s\n\n%s", e.what(), command.help().c_str());
         return pm::app::kExitUsage;
     }
+    if (raceCommand.parsed()) return pm::app::RunRaceCommand(race);
+    if (balanceCommand.parsed()) return pm::app::RunBalanceCommand(balance);
     if (frames >= 0) options.frames = frames;
     if (!script.empty()) {
         if (!options.headless) {

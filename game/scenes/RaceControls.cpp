@@ -14,6 +14,7 @@
 #include "game/race/DrivingKeys.h"
 #include "game/race/GamePlayScript.h"
 #include "game/race/RaceAutopilot.h"
+#include "game/race/RaceSeed.h"
 #include "game/race/RacePause.h"
 #include "game/scenes/RaceSceneParts.h"
 #include "game/tracks/TrackStyle.h"
@@ -111,7 +112,7 @@ void BuildRaceControls(RaceSceneParts& parts) {
     if (parts.player) autopilot.bike = parts.player;
     if (parts.waypoints) autopilot.waypoints = parts.waypoints;
     autopilot.grip = tracks::SurfaceFriction(tracks::StripSurface(parts.mode, 1, false));
-    autopilot.randomSeed = static_cast<std::uint64_t>(parts.level);
+    autopilot.randomSeed = RaceStreamSeed(RaceStream::Autopilot, 0, static_cast<std::uint64_t>(parts.level));
     controls.SetActive(false);
 
     auto& pause = engine.CreateObject("Pause keys").AddComponent<RacePause>();

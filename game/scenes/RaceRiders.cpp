@@ -26,6 +26,7 @@
 #include "game/race/IKHandler.h"
 #include "game/race/PlayerBehaviour.h"
 #include "game/race/RaceCamera.h"
+#include "game/race/RaceSeed.h"
 #include "game/race/RandomAIAnim.h"
 #include "game/race/RotateAroundTarget.h"
 #include "game/scenes/BikeModels.h"
@@ -221,7 +222,8 @@ void BuildComputerRiders(RaceSceneParts& parts, Game_Controller& controller, AIB
         // A spread of skill around the level's, the same for a rider on every visit of the level.
         driver.skill = std::min(1.0f, field.skill + 0.02f * static_cast<float>(i - 2));
         driver.grip = grip;
-        driver.randomSeed = track.layoutSeed * 31u + static_cast<std::uint64_t>(i + 1);
+        driver.randomSeed = RaceStreamSeed(RaceStream::Riders, static_cast<std::uint64_t>(i),
+                                           track.layoutSeed * 31u + static_cast<std::uint64_t>(i + 1));
         driver.SetEnabled(false);
         auto& speed = rider.AddComponent<AISpeedHandler>();
         speed.minimumSpeed = field.minimumSpeed;

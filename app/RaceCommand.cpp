@@ -1,0 +1,323 @@
+#include "app/RaceCommand.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "engine/object/Engine.h"
+#include "engine/object/Object.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/store/Store.h"
+#include "game/core/GameManager.h"
+#include "game/core/PrefKeys.h"
+#include "game/race/Game_Controller.h"
+#include "game/race/PlayerBehaviour.h"
+#include "game/race/RaceAutopilot.h"
+#include "game/race/RaceSeed.h"
+#include "game/race/RacingGameplay.h"
+#include "game/world/World.h"
+#include "packages/bike/BikePhysics.h"
+#include "packages/racepos/RaceLap.h"
+#include "packages/racepos/RacePosition.h"
+#include "packages/vehicle/ComputerDriver.h"
+#include "packages/vehicle/VehicleController.h"
+
+namespace pm::app {
+namespace {
+
+// A race that has not ended by then never will: a rider stuck for good, or a field that cannot finish.
+constexpr double kMaxRaceSeconds = 900;
+// After the player's finish the result stands; the field gets this long to come in behind.
+constexpr double kRideInSeconds = 60;
+constexpr int kMaxLaps = 99;
+
+// A whole number that CLI11's own conversion would wrap ("-1" as a huge seed) is refused instead.
+CLI::Validator WholeNumber(std::uint64_t low, std::uint64_t high, const char* what) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            std::uint64_t n = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec == std::errc() && end == text.data() + text.size() && n >= low && n <= high) return "";
+            return fmt::format("{} from {} to {} is expected, not \"{}\"", what, low, high, text);
+        },
+        "N");
+}
+
+// A temporary data folder of the race's own, gone with the race.
+class RaceFolder {
+public:
+    RaceFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "powdermud-race-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary data folder for the race in " + pattern);
+        path_ = pattern;
+    }
+    ~RaceFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    RaceFolder(const RaceFolder&) = delete;
+    RaceFolder& operator=(const RaceFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// What the run keeps of one rider as the frames go by.
+struct Tracked {
+    Ref<game::PlayerBehaviour> rider;
+    Ref<racepos::RacePosition> position;
+    Ref<racepos::RaceLap> lap;
+    Ref<bike::BikePhysics> playerBike;
+    Ref<vehicle::VehicleController> computerBike;
+    Ref<vehicle::ComputerDriver> driver;
+    RiderResult result;
+    int lapsSeen = 0;
+    double lapStart = 0;
+    bool down = false;
+    bool backingOff = false;
+};
+
+const bike::BikeState* StateOf(const Tracked& t) {
+    if (auto* b = t.playerBike.Get()) return &b->State();
+    if (auto* c = t.computerBike.Get()) return &c->Bike().State();
+    return nullptr;
+}
+
+std::string Clock(double seconds) {
+    const int minutes = static_cast<int>(seconds / 60);
+    return fmt::format("{}:{:05.2f}", minutes, seconds - minutes * 60);
+}
+
+std::string Ordinal(int n) {
+    const int tens = n % 100;
+    const char* suffix = tens >= 11 && tens <= 13 ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+    return fmt::format("{}{}", n, suffix);
+}
+
+}  // namespace
+
+CLI::App& AddRaceCommand(CLI::App& cli, RaceRequest& request) {
+    CLI::App& race = *cli.add_subcommand("race", "Ride one race headless with the autopilot and print its report");
+    race.add_option("--mode", request.mode, "dirt or snow")->required()->check(CLI::IsMember({"dirt", "snow"}));
+    race.add_option("--level", request.level, "The level, 1 to 12")->required()->check(WholeNumber(1, 12, "a level"));
+    race.add_option("--bike", request.bike, "The garage bike, 1 to 4")->required()->check(WholeNumber(1, 4, "a bike"));
+    race.add_option("--seed", request.seed, "The race's seed: every random draw follows from it")
+        ->required()
+        ->check(WholeNumber(0, UINT64_MAX, "a seed"));
+    const CLI::Validator unit(
+        [](std::string& text) -> std::string {
+            double x = NAN;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), x);
+            if (ec == std::errc() && end == text.data() + text.size() && x >= 0 && x <= 1) return "";
+            return "a skill from 0 to 1 is expected, not \"" + text + "\"";
+        },
+        "X");
+    race.add_option("--skill", request.skill, "The autopilot's skill, 0 to 1")->required()->check(unit);
+    race.add_option("--laps", request.laps, "Laps instead of the level's")->check(WholeNumber(1, kMaxLaps, "a lap count"));
+    race.add_flag("--json", request.json, "The report as one JSON object");
+    return race;
+}
+
+bool WinsLevel(int place) { return place == 1; }
+
+int PlaceIn(const std::vector<std::string>& finishingOrder, const std::string& rider) {
+    const auto at = std::find(finishingOrder.begin(), finishingOrder.end(), rider);
+    return at == finishingOrder.end() ? 0 : static_cast<int>(at - finishingOrder.begin()) + 1;
+}
+
+RaceReport RideRace(const RaceRequest& request) {
+    const bool dirt = request.mode == "dirt";
+    RaceFolder folder;
+    auto& gm = game::GameManager::Instance();
+    gm.Mode = dirt ? 1 : 2;
+    gm.Bike = request.bike;
+    game::SeedRace(request.seed);
+
+    game::WorldOptions options;
+    options.dataFolder = folder.Path();
+    // A fixed device, so that the scene's content does not follow the machine the race runs on.
+    options.settings = {"race.autopilot=true", fmt::format("race.autopilot_skill={}", request.skill),
+                        "device.memory_mb=4096", "consent.region=other"};
+    options.beforeServices = [&request, dirt](Store& store) {
+        store.Set(dirt ? game::keys::kLevelConditions : game::keys::kLevelConditionsSnow, request.level);
+        // Not the first race of an installation: no hints over the buttons.
+        store.Set(game::keys::kTutorial, 1);
+    };
+    const auto wallStart = std::chrono::steady_clock::now();
+    game::World world(std::move(options));
+    Engine& engine = world.GetEngine();
+    const char* scene = dirt ? "GameplayDirt" : "GameplaySnow";
+    if (!engine.LoadSceneNow(scene)) throw std::runtime_error(fmt::format("the race scene \"{}\" does not load", scene));
+    const double simulatedStart = engine.GetTime().GameTime();
+    world.Frame();  // the scene-start hooks: the level's riders and laps are set now
+
+    std::vector<Tracked> field;
+    for (game::PlayerBehaviour* rider : engine.FindComponents<game::PlayerBehaviour>()) {
+        Object& o = rider->GetObject();
+        Tracked t{.rider = rider,
+                  .position = o.GetComponent<racepos::RacePosition>(),
+                  .lap = o.GetComponent<racepos::RaceLap>(),
+                  .playerBike = o.GetComponent<bike::BikePhysics>(),
+                  .computerBike = o.GetComponent<vehicle::VehicleController>(),
+                  .driver = o.GetComponent<vehicle::ComputerDriver>(),
+                  .result = {}};
+        t.result.name = rider->playerName;
+        t.result.player = o.Tag() == "Player";
+        if (request.laps)
+            if (auto* lap = t.lap.Get()) lap->lastLap = *request.laps;
+        field.push_back(std::move(t));
+    }
+    const auto player = std::find_if(field.begin(), field.end(), [](const Tracked& t) { return t.result.player; });
+    if (player == field.end() || !player->lap) throw std::runtime_error(fmt::format("the race scene \"{}\" has no player", scene));
+    if (request.laps)
+        if (auto* counter = engine.FindComponent<game::RacingGameplay>()) counter->totalLaps = *request.laps;
+    const game::RaceAutopilot* autopilot = engine.FindComponent<game::RaceAutopilot>();
+
+    // The go: the start sequence hands the computer riders' bikes to their drivers.
+    const auto off = [&] {
+        return std::none_of(field.begin(), field.end(), [](const Tracked& t) { return t.computerBike && t.computerBike->canControl; });
+    };
+    while (off() && engine.GetTime().GameTime() - simulatedStart < kMaxRaceSeconds) world.Frame();
+    const double go = engine.GetTime().GameTime();
+    for (Tracked& t : field) t.lapStart = go;
+
+    const auto allFinished = [&] {
+        return std::all_of(field.begin(), field.end(), [](const Tracked& t) { return t.lap && t.lap->hasFinished; });
+    };
+    for (;;) {
+        world.Frame();
+        const double now = engine.GetTime().GameTime();
+        for (Tracked& t : field) {
+            if (const bike::BikeState* state = StateOf(t)) {
+                t.result.topSpeed = std::max(t.result.topSpeed, static_cast<double>(state->speed));
+                if (state->fallen && !t.down) ++t.result.falls;
+                t.down = state->fallen;
+            }
+            if (const auto* d = t.driver.Get(); d && d->Brain()) t.result.putBacks = d->Brain()->PutBacks();
+            // The autopilot backs the player's bike off where a computer rider would be put back.
+            if (t.result.player && autopilot) {
+                if (autopilot->BackingOff() && !t.backingOff) ++t.result.putBacks;
+                t.backingOff = autopilot->BackingOff();
+            }
+            if (const auto* p = t.position.Get(); p && p->LapsCompleted() > t.lapsSeen) {
+                t.lapsSeen = p->LapsCompleted();
+                t.result.laps.push_back(now - t.lapStart);
+                t.lapStart = now;
+            }
+            if (const auto* lap = t.lap.Get(); lap && lap->hasFinished && !t.result.finished) {
+                t.result.finished = true;
+                t.result.time = now - go;
+            }
+        }
+        // The player's result stops the game's time (a lost race); a won one lets the field ride in.
+        const bool resultStopsTime = player->result.finished && engine.GetTime().TimeScale() == 0;
+        const bool fieldHadItsTime = player->result.finished && now - go - player->result.time >= kRideInSeconds;
+        if (allFinished() || resultStopsTime || fieldHadItsTime || now - go >= kMaxRaceSeconds) break;
+    }
+
+    RaceReport report;
+    report.request = request;
+    report.laps = player->lap->lastLap;
+    const std::vector<std::string> order =
+        game::Game_Controller::Static ? game::Game_Controller::Static->racePositionNames : std::vector<std::string>{};
+    for (Tracked& t : field) t.result.place = PlaceIn(order, t.result.name);
+    // Finishers by their place, then the rest by how far they got.
+    std::stable_sort(field.begin(), field.end(), [](const Tracked& a, const Tracked& b) {
+        if (a.result.finished != b.result.finished) return a.result.finished;
+        if (a.result.finished) return a.result.place < b.result.place;
+        const double pa = a.position ? a.position->Progress() : 0, pb = b.position ? b.position->Progress() : 0;
+        return pa > pb;
+    });
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (!field[i].result.finished) field[i].result.place = static_cast<int>(i) + 1;
+        report.riders.push_back(field[i].result);
+    }
+    const auto you = std::find_if(report.riders.begin(), report.riders.end(), [](const RiderResult& r) { return r.player; });
+    report.playerPlace = you->finished ? you->place : 0;
+    report.winsLevel = WinsLevel(report.playerPlace);
+    report.raceSeconds = engine.GetTime().GameTime() - go;
+    report.simulatedSeconds = engine.GetTime().GameTime() - simulatedStart;
+    report.checksum = engine.Service<PhysicsSystem>()->ActiveWorld().Checksum();
+    report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    report.realtimeFactor = report.wallSeconds > 0 ? report.simulatedSeconds / report.wallSeconds : 0;
+    return report;
+}
+
+std::string ReportText(const RaceReport& report) {
+    const RaceRequest& r = report.request;
+    std::string out = fmt::format("Race: {} level {}, bike {}, seed {}, autopilot skill {:.2f}, {} laps\n\n", r.mode,
+                                  r.level, r.bike, r.seed, r.skill, report.laps);
+    out += fmt::format("{:<6}{:<16}{:>10}  {:<30}{:>9}{:>7}{:>11}\n", "Place", "Rider", "Time", "Laps", "Top km/h",
+                       "Falls", "Put-backs");
+    for (const RiderResult& rider : report.riders) {
+        std::string laps;
+        for (double lap : rider.laps) laps += fmt::format("{:.2f} ", lap);
+        const std::string name = rider.player ? rider.name + " (player)" : rider.name;
+        out += fmt::format("{:<6}{:<16}{:>10}  {:<30}{:>9.1f}{:>7}{:>11}\n", rider.place, name,
+                           rider.finished ? Clock(rider.time) : "-", laps, rider.topSpeed, rider.falls, rider.putBacks);
+    }
+    if (report.playerPlace == 0)
+        out += "\nThe player did not finish: the level is not won.\n";
+    else
+        out += fmt::format("\nThe player finished {}: the level is {} (only first place wins).\n",
+                           Ordinal(report.playerPlace), report.winsLevel ? "won" : "lost");
+    out += fmt::format("{:.1f} s of race ({:.1f} s simulated) in {:.2f} s: {:.0f}x real time. Checksum {:016x}.\n",
+                       report.raceSeconds, report.simulatedSeconds, report.wallSeconds, report.realtimeFactor,
+                       report.checksum);
+    return out;
+}
+
+nlohmann::json ReportJson(const RaceReport& report) {
+    const RaceRequest& r = report.request;
+    nlohmann::json riders = nlohmann::json::array();
+    for (const RiderResult& rider : report.riders)
+        riders.push_back({{"name", rider.name},
+                          {"player", rider.player},
+                          {"place", rider.place},
+                          {"finished", rider.finished},
+                          {"time", rider.finished ? nlohmann::json(rider.time) : nlohmann::json()},
+                          {"lap_times", rider.laps},
+                          {"top_speed_kmh", rider.topSpeed},
+                          {"falls", rider.falls},
+                          {"put_backs", rider.putBacks}});
+    return {{"mode", r.mode},
+            {"level", r.level},
+            {"bike", r.bike},
+            {"seed", r.seed},
+            {"skill", r.skill},
+            {"laps", report.laps},
+            {"riders", riders},
+            {"player_place", report.playerPlace},
+            {"wins_level", report.winsLevel},
+            {"race_seconds", report.raceSeconds},
+            {"simulated_seconds", report.simulatedSeconds},
+            {"wall_seconds", report.wallSeconds},
+            {"realtime_factor", report.realtimeFactor},
+            {"checksum", fmt::format("{:016x}", report.checksum)}};
+}
+
+int RunRaceCommand(const RaceRequest& request) {
+    try {
+        const RaceReport report = RideRace(request);
+        const std::string text = request.json ? ReportJson(report).dump() + "\n" : ReportText(report);
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "powdermud race: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace pm::app

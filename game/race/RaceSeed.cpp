@@ -1,0 +1,40 @@
+#include "game/race/RaceSeed.h"
+
+#include <optional>
+
+#include "game/effects/EffectRandom.h"
+#include "game/race/AISpeedHandler.h"
+
+namespace pm::game {
+namespace {
+
+std::optional<std::uint64_t>& Seed() {
+    static std::optional<std::uint64_t> seed;
+    return seed;
+}
+
+// splitmix64's finaliser: nearby inputs give unrelated outputs.
+std::uint64_t Mix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t StreamOf(std::uint64_t seed, RaceStream stream, std::uint64_t index) {
+    return Mix(Mix(seed ^ Mix(static_cast<std::uint64_t>(stream))) + index);
+}
+
+}  // namespace
+
+void SeedRace(std::uint64_t seed) {
+    Seed() = seed;
+    AISpeedHandler::SeedSpeeds(static_cast<std::uint32_t>(StreamOf(seed, RaceStream::Speeds, 0)));
+    SeedEffectRandom(static_cast<std::uint32_t>(StreamOf(seed, RaceStream::Effects, 0)));
+}
+
+std::uint64_t RaceStreamSeed(RaceStream stream, std::uint64_t index, std::uint64_t unseeded) {
+    return Seed() ? StreamOf(*Seed(), stream, index) : unseeded;
+}
+
+}  // namespace pm::game

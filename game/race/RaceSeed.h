@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+namespace pm::game {
+
+// The consumers of a race's randomness, each with a stream of its own, so that a new consumer or a
+// change in how many draws one makes never shifts the others.
+enum class RaceStream : std::uint64_t { Speeds = 1, Effects, Riders, Autopilot };
+
+// Seeds every random draw of the races built from now on from one race seed: the computer riders'
+// top speeds, the scene's random picks (cameras, skies, liveries) and the drivers' own streams.
+void SeedRace(std::uint64_t seed);
+
+// The seed of consumer `index` of `stream` in a seeded race; before any SeedRace, `unseeded`.
+std::uint64_t RaceStreamSeed(RaceStream stream, std::uint64_t index, std::uint64_t unseeded);
+
+}  // namespace pm::game
