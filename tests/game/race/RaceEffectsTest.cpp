@@ -1,0 +1,297 @@
+// What makes a race look alive: the sky picked for each race, the lamps and fires by the track, the
+// computer riders' liveries and the name bars over them.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/object/Engine.h"
+#include "engine/object/Object.h"
+#include "engine/object/Time.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "game/effects/AssignTexture.h"
+#include "game/effects/BillboardBar.h"
+#include "game/effects/EffectRandom.h"
+#include "game/effects/EmissionGlow.h"
+#include "game/effects/EmissionM.h"
+#include "game/effects/FireOnOff.h"
+#include "game/effects/LightOnOff.h"
+#include "game/effects/RandSkybox.h"
+#include "game/race/Game_Controller.h"
+#include "game/race/PlayerBehaviour.h"
+#include "game/race/PositoningMeshContols.h"
+#include "game/scenes/BikeModels.h"
+#include "game/scenes/RaceQuality.h"
+#include "game/scenes/RaceSceneParts.h"
+#include "game/tracks/TrackGenerator.h"
+#include "game/tracks/TrackLevels.h"
+#include "tests/game/menus/MenuWorld.h"
+
+namespace pm::game {
+namespace {
+
+using tracks::TrackMode;
+
+std::shared_ptr<const tracks::Track> TrackOf(TrackMode mode, int level) {
+    return std::make_shared<const tracks::Track>(tracks::GenerateTrack(tracks::LevelTrackParams(mode, level)));
+}
+
+// A level's track built as the race builds it, its set shown as the race set-up shows it.
+struct TrackBuild {
+    StepClock clock;
+    Engine engine{clock};
+    PhysicsSystem physics{engine};
+    RenderSystem render{engine, nullptr};
+    LogCapture log;
+    RaceSceneParts parts;
+
+    TrackBuild(TrackMode mode, int level, std::shared_ptr<const tracks::Track> track, int quality = 3)
+        : parts{.engine = engine, .mode = mode, .level = level, .quality = quality, .track = std::move(track)} {
+        engine.BuildObjects([&] { BuildRaceTracks(parts); });
+        parts.lPlay[static_cast<size_t>(level - 1)]->SetActive(true);
+        Frame();
+    }
+    ~TrackBuild() { engine.Shutdown(); }
+    void Frame() {
+        clock.Step();
+        engine.Frame();
+    }
+    double Now() const { return engine.GetTime().GameTime(); }
+    std::vector<Object*> Named(const std::string& prefix) const {
+        std::vector<Object*> out;
+        engine.ForEachObject([&](Object& o) {
+            if (o.Name().rfind(prefix, 0) == 0) out.push_back(&o);
+        });
+        return out;
+    }
+};
+
+TEST(RaceEffects, EachRaceTakesOneOfTheFiveSkiesOfItsMode) {
+    for (TrackMode mode : {TrackMode::Dirt, TrackMode::Snow}) {
+        SCOPED_TRACE(mode == TrackMode::Snow ? "snow" : "dirt");
+        const auto track = TrackOf(mode, 1);
+        std::set<int> picked;
+        for (uint32_t seed = 1; seed <= 8; ++seed) {
+            SeedEffectRandom(seed);
+            TrackBuild race(mode, 1, track);
+            Object* sky = race.engine.Find("Sky");
+            ASSERT_NE(sky, nullptr);
+            auto* pick = sky->GetComponent<RandSkybox>();
+            ASSERT_NE(pick, nullptr);
+            ASSERT_EQ(pick->skyBoxes.size(), 5u);
+            ASSERT_GE(pick->r, 0);
+            ASSERT_LE(pick->r, 4);
+            EXPECT_EQ(race.render.Settings().skybox, pick->skyBoxes[static_cast<size_t>(pick->r)]);
+            picked.insert(pick->r);
+            std::set<std::string> names;
+            for (const auto& s : pick->skyBoxes) names.insert(s->Name());
+            // Snow shows no red dusk; dirt no snow sky.
+            EXPECT_EQ(names.count("Snow sky"), mode == TrackMode::Snow ? 1u : 0u);
+            EXPECT_EQ(names.count("Dusk"), mode == TrackMode::Dirt ? 1u : 0u);
+            EXPECT_EQ(names.size(), 5u);
+        }
+        EXPECT_GT(picked.size(), 2u) << "the sky hardly changes from race to race";
+    }
+}
+
+// The times at which a state turned, from its first reading.
+struct Switches {
+    std::function<bool()> state;
+    std::vector<double> at;
+    bool last = false;
+    bool started = false;
+    void Read(double now) {
+        const bool s = state();
+        if (started && s != last) at.push_back(now);
+        last = s;
+        started = true;
+    }
+};
+
+TEST(RaceEffects, TheLampsAndFiresByTheTrackBlinkInTheirCyclesForTwentySeconds) {
+    TrackBuild race(TrackMode::Dirt, 9, TrackOf(TrackMode::Dirt, 9));  // three jumps
+    const std::vector<Object*> posts = race.Named("Jump lamps");
+    ASSERT_EQ(posts.size(), race.parts.track->jumps.size());
+    const std::vector<Object*> masts = race.Named("Floodlight");
+    ASSERT_EQ(masts.size(), 2u);
+    const std::vector<FireOnOff*> fires = [&] {
+        std::vector<FireOnOff*> out;
+        for (Object* drum : race.Named("Fire drum"))
+            for (FireOnOff* f : drum->GetComponentsInChildren<FireOnOff>(true)) out.push_back(f);
+        return out;
+    }();
+    ASSERT_FALSE(fires.empty());
+
+    struct Probe {
+        std::string what;
+        Switches switches;
+        std::vector<double> cycle;  // the lengths of the phases in turn, from the first turn
+    };
+    std::vector<Probe> probes;
+    for (Object* post : posts) {
+        ASSERT_NE(post->GetComponent<LightOnOff>(), nullptr);
+        Object& red = post->GetTransform().Child(0).GetObject();
+        Object& blue = post->GetTransform().Child(1).GetObject();
+        probes.push_back({post->Name() + " red", {[&red] { return red.ActiveSelf(); }}, {0.8}});
+        probes.push_back({post->Name() + " blue", {[&blue] { return blue.ActiveSelf(); }}, {0.8}});
+        ASSERT_TRUE(red.ActiveSelf()) << "the red lamp comes first";
+        ASSERT_FALSE(blue.ActiveSelf());
+    }
+    for (Object* mast : masts) {
+        Object& lamp = mast->GetTransform().Find("Warning lamp")->GetObject();
+        ASSERT_NE(lamp.GetComponent<EmissionM>(), nullptr);
+        auto* renderer = lamp.GetComponent<MeshRenderer>();
+        probes.push_back({mast->Name() + " warning lamp",
+                          {[renderer] { return renderer->GetMaterial().IsKeywordEnabled(EmissionGlow::kKeyword); }},
+                          {0.5}});
+    }
+    for (FireOnOff* fire : fires) {
+        Object& flames = fire->GetObject();
+        ASSERT_TRUE(flames.ActiveSelf());
+        probes.push_back({flames.GetTransform().Parent()->GetObject().Name(), {[&flames] { return flames.ActiveSelf(); }},
+                          {FireOnOff::kOnSeconds, FireOnOff::kOffSeconds}});
+    }
+
+    const double start = race.Now();
+    while (race.Now() < start + 20.0) {
+        for (Probe& p : probes) p.switches.Read(race.Now());
+        race.Frame();
+    }
+    constexpr double kFrame = 1.0 / 60;
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        const std::vector<double>& at = p.switches.at;
+        ASSERT_GE(at.size(), 6u) << "it stopped blinking";
+        double expected = start;
+        for (size_t i = 0; i < at.size(); ++i) {
+            expected += p.cycle[i % p.cycle.size()];
+            EXPECT_NEAR(at[i], expected, kFrame) << "turn " << i + 1;
+        }
+    }
+}
+
+// Low qualities light fewer fires; the best ones light a drum at every place.
+TEST(RaceEffects, TheFiresKeepToHalfTheQualitysParticleBudget) {
+    const auto track = TrackOf(TrackMode::Dirt, 9);
+    const int places = 2 + static_cast<int>(track->jumps.size());  // either side past the line, each jump
+    int before = 0;
+    for (int quality = 0; quality <= 5; ++quality) {
+        SCOPED_TRACE(quality);
+        TrackBuild race(TrackMode::Dirt, 9, track, quality);
+        int fires = 0, particles = 0;
+        for (Object* drum : race.Named("Fire drum")) {
+            auto* flames = drum->GetComponentInChildren<ParticleSystem>(true);
+            ASSERT_NE(flames, nullptr);
+            ++fires;
+            particles += flames->maxParticles;
+        }
+        EXPECT_LE(particles, RaceQualityFor(quality).particleBudget / 2);
+        EXPECT_GE(fires, std::max(1, before));
+        if (quality == 0) EXPECT_LT(fires, places);
+        if (quality == 5) EXPECT_EQ(fires, places);
+        before = fires;
+    }
+}
+
+struct RaceRidersLook : testing::MenuWorld {
+    void Race() {
+        store.SetInt("levelConditions", 3);
+        Load("GameplayDirt");
+        Frame();
+    }
+    std::vector<Object*> Riders() const {
+        std::vector<Object*> out;
+        const Transform& group = Game_Controller::Static->AIBikesParent[2]->GetTransform();
+        for (size_t i = 0; i < group.ChildCount(); ++i) out.push_back(&group.Child(i).GetObject());
+        return out;
+    }
+};
+
+template <class T>
+size_t IndexIn(const std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& item) {
+    return static_cast<size_t>(std::find(list.begin(), list.end(), item) - list.begin());
+}
+
+std::tuple<float, float, float> Key(glm::vec4 c) { return {c.r, c.g, c.b}; }
+
+TEST_F(RaceRidersLook, EveryComputerRiderWearsALiveryOfItsOwnPickedEachRace) {
+    std::set<std::tuple<float, float, float>> garagePaints;
+    for (int b = 1; b <= kBikeCount; ++b) garagePaints.insert(Key(BikeTraitsOf(b).paint));
+    std::set<std::vector<size_t>> picks;
+    for (uint32_t seed : {3u, 4u, 5u}) {
+        SCOPED_TRACE(seed);
+        SeedEffectRandom(seed);
+        Race();
+        std::set<std::tuple<float, float, float>> paints, suits;
+        std::vector<size_t> pick;
+        for (Object* rider : Riders()) {
+            SCOPED_TRACE(rider->Name());
+            auto* livery = rider->GetComponent<AssignTexture>();
+            ASSERT_NE(livery, nullptr);
+            ASSERT_TRUE(livery->rear && livery->biker && livery->bikeObjects.size() == 1 && livery->bikeObjects[0]);
+            const auto paint = livery->bikeObjects[0]->SharedMaterials().at(0);
+            const size_t p = IndexIn(livery->bikeMaterials, paint);
+            ASSERT_LT(p, livery->bikeMaterials.size()) << "the bike is not in one of its paints";
+            EXPECT_EQ(livery->rear->SharedMaterials().at(AssignTexture::kRearPaintSlot), paint);
+            const auto& kit = livery->biker->SharedMaterials();
+            const size_t k = IndexIn(livery->bikermaterials, kit.at(AssignTexture::kSuitSlot));
+            ASSERT_LT(k, livery->bikermaterials.size()) << "the rider is not in one of its suits";
+            EXPECT_EQ(kit.at(AssignTexture::kHelmetSlot), livery->helmatMaterials[k]);
+            // The suit and helmet parts take the kit's colour: their vertices are white.
+            EXPECT_FALSE(livery->biker->mesh->Submesh(AssignTexture::kSuitSlot).empty());
+            EXPECT_FALSE(livery->biker->mesh->Submesh(AssignTexture::kHelmetSlot).empty());
+            EXPECT_EQ(livery->biker->mesh->Vertices()[livery->biker->mesh->Submesh(AssignTexture::kSuitSlot)[0]].color, glm::vec4(1));
+            // Every colour the rider may be given is its own.
+            for (const auto& m : livery->bikeMaterials) {
+                EXPECT_TRUE(paints.insert(Key(m->Color())).second) << m->Name() << " is another rider's paint";
+                EXPECT_EQ(garagePaints.count(Key(m->Color())), 0u) << m->Name() << " is a garage bike's paint";
+            }
+            for (const auto& m : livery->bikermaterials)
+                EXPECT_TRUE(suits.insert(Key(m->Color())).second) << m->Name() << " is another rider's suit";
+            pick.push_back(p * 3 + k);
+        }
+        EXPECT_EQ(pick.size(), 5u);
+        picks.insert(pick);
+    }
+    EXPECT_EQ(picks.size(), 3u) << "the liveries do not change from race to race";
+}
+
+TEST_F(RaceRidersLook, EachComputerRiderCarriesItsNameOnABarThatFacesTheMainCamera) {
+    Race();
+    // Before the start no camera is the main one; the bars take the race camera once it shows.
+    Frame();
+    Game_Controller::Static->mainCamera->SetActive(true);
+    Frame();
+    Camera* main = Camera::Main(engine);
+    ASSERT_NE(main, nullptr);
+    Frame();
+    for (Object* rider : Riders()) {
+        SCOPED_TRACE(rider->Name());
+        Transform* bar = rider->GetTransform().Find("PositionMarker")->Find("NameBar");
+        ASSERT_NE(bar, nullptr);
+        auto* billboard = bar->GetObject().GetComponent<BillboardBar>();
+        ASSERT_NE(billboard, nullptr);
+        EXPECT_EQ(billboard->m_Camera.Get(), main);
+        EXPECT_NEAR(glm::dot(bar->Forward(), main->GetTransform().Forward()), 1.0f, 1e-4f);
+        auto* plate = bar->GetObject().GetComponentInChildren<MeshRenderer>(true);
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(plate->SharedMaterials().at(0)->Name(), "Name bar " + rider->GetComponent<PlayerBehaviour>()->playerName);
+    }
+    EXPECT_EQ(Game_Controller::Static->player->GetTransform().Find("PositionMarker")->Find("NameBar"), nullptr)
+        << "the player reads no name over its own bike";
+}
+
+}  // namespace
+}  // namespace pm::game
