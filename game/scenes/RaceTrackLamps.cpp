@@ -31,11 +31,17 @@ std::shared_ptr<Material> Paint(vec4 colour, const char* name) {
     return m;
 }
 
-// A lamp's glass, glowing in `glow` while the emission is on.
-std::shared_ptr<Material> Glass(vec4 colour, vec4 glow, const char* name, bool lit) {
+// A lamp's glass, glowing in `glow` while its emission is switched on.
+std::shared_ptr<Material> Glass(vec4 colour, vec4 glow, const char* name) {
     auto m = Paint(colour, name);
     m->SetColor("_EmissionColor", glow);
-    if (lit) m->EnableKeyword(EmissionGlow::kKeyword);
+    return m;
+}
+
+// A lamp that is on, drawn in its own colour whatever the sun does.
+std::shared_ptr<Material> Lit(vec4 colour, const char* name) {
+    auto m = std::make_shared<Material>(Shader::Unlit(), name);
+    m->SetColor(colour);
     return m;
 }
 
@@ -74,12 +80,12 @@ void FloodlightMast(Engine& engine, const tracks::Track& track, Transform& paren
     Object& head = Piece(engine, "Lamp head", mast.GetTransform(), layer, {0, kHeight, 0.25f});
     head.GetTransform().SetLocalEulerAngles({20, 0, 0});
     Draw(head, Meshes::Box({2.4f, 1.1f, 0.3f}), Paint({0.16f, 0.16f, 0.18f, 1}, "Lamp frame"));
-    auto lamp = Glass({0.9f, 0.9f, 0.85f, 1}, {1.0f, 0.95f, 0.8f, 1}, "Floodlight", true);
+    auto lamp = Lit({1.0f, 0.97f, 0.86f, 1}, "Floodlight");
     for (int i = 0; i < 4; ++i)
         Draw(Piece(engine, "Lamp", head.GetTransform(), layer, {-0.9f + 0.6f * static_cast<float>(i), 0, 0.16f}),
              Meshes::Box({0.5f, 0.8f, 0.05f}), lamp);
     Object& beacon = Piece(engine, "Warning lamp", mast.GetTransform(), layer, {0, kHeight + 0.85f, 0});
-    Draw(beacon, Meshes::Sphere(0.28f, 10, 6), Glass({0.45f, 0.28f, 0.05f, 1}, {1.0f, 0.6f, 0.1f, 1}, "Warning lamp", false));
+    Draw(beacon, Meshes::Sphere(0.28f, 10, 6), Glass({0.45f, 0.28f, 0.05f, 1}, {1.0f, 0.6f, 0.1f, 1}, "Warning lamp"));
     auto& blink = beacon.AddComponent<EmissionM>();
     blink.firstDelay = 0.5f;
     blink.secondDelay = 0.5f;
@@ -97,7 +103,7 @@ void MarshalPost(Engine& engine, const tracks::Track& track, const tracks::Jump&
     // The lit lamps first: LightOnOff takes the first two children.
     for (int i = 0; i < 2; ++i)
         Draw(Piece(engine, i == 0 ? "Red" : "Blue", post.GetTransform(), layer, {i == 0 ? -0.3f : 0.3f, kHeight, 0}),
-             Meshes::Sphere(0.32f, 10, 6), Glass(colours[i] * 0.6f, colours[i], i == 0 ? "Red lamp" : "Blue lamp", true));
+             Meshes::Sphere(0.32f, 10, 6), Lit(colours[i], i == 0 ? "Red lamp" : "Blue lamp"));
     for (int i = 0; i < 2; ++i)
         Draw(Piece(engine, "Glass", post.GetTransform(), layer, {i == 0 ? -0.3f : 0.3f, kHeight, 0}), bulb,
              Paint(colours[i] * vec4(0.25f, 0.25f, 0.25f, 1), "Dark lamp"));

@@ -277,6 +277,7 @@ TEST_F(RaceRidersLook, EachComputerRiderCarriesItsNameOnABarThatFacesTheMainCame
     Camera* main = Camera::Main(engine);
     ASSERT_NE(main, nullptr);
     Frame();
+    std::vector<MeshRenderer*> plates;
     for (Object* rider : Riders()) {
         SCOPED_TRACE(rider->Name());
         Transform* bar = rider->GetTransform().Find("PositionMarker")->Find("NameBar");
@@ -288,7 +289,13 @@ TEST_F(RaceRidersLook, EachComputerRiderCarriesItsNameOnABarThatFacesTheMainCame
         auto* plate = bar->GetObject().GetComponentInChildren<MeshRenderer>(true);
         ASSERT_NE(plate, nullptr);
         EXPECT_EQ(plate->SharedMaterials().at(0)->Name(), "Name bar " + rider->GetComponent<PlayerBehaviour>()->playerName);
+        plates.push_back(plate);
     }
+    // Hidden with the position markers until the start shows them.
+    for (MeshRenderer* plate : plates) EXPECT_FALSE(plate->Enabled());
+    ASSERT_NE(PositoningMeshContols::Static, nullptr);
+    PositoningMeshContols::Static->EnableMesh();
+    for (MeshRenderer* plate : plates) EXPECT_TRUE(plate->Enabled());
     EXPECT_EQ(Game_Controller::Static->player->GetTransform().Find("PositionMarker")->Find("NameBar"), nullptr)
         << "the player reads no name over its own bike";
 }
