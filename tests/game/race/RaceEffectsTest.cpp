@@ -1,5 +1,5 @@
 // What makes a race look alive: the sky picked for each race, the lamps and fires by the track, the
-// computer riders' liveries and the name bars over them.
+// computer riders' liveries, the name bars over them, and the win panel's cheers.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -21,14 +21,22 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/effects/AssignTexture.h"
 #include "game/effects/BillboardBar.h"
+#include "game/effects/ButtonEffect.h"
 #include "game/effects/EffectRandom.h"
 #include "game/effects/EmissionGlow.h"
 #include "game/effects/EmissionM.h"
 #include "game/effects/FireOnOff.h"
 #include "game/effects/LightOnOff.h"
 #include "game/effects/RandSkybox.h"
+#include "game/effects/ScaleBtnEffect.h"
+#include "game/effects/ShowCongrats.h"
+#include "game/effects/TextEffect.h"
+#include "game/race/GamePlayScript.h"
 #include "game/race/Game_Controller.h"
 #include "game/race/PlayerBehaviour.h"
 #include "game/race/PositoningMeshContols.h"
@@ -205,7 +213,7 @@ TEST(RaceEffects, TheFiresKeepToHalfTheQualitysParticleBudget) {
     }
 }
 
-struct RaceRidersLook : testing::MenuWorld {
+struct RaceLook : testing::MenuWorld {
     void Race() {
         store.SetInt("levelConditions", 3);
         Load("GameplayDirt");
@@ -226,7 +234,7 @@ size_t IndexIn(const std::vector<std::shared_ptr<T>>& list, const std::shared_pt
 
 std::tuple<float, float, float> Key(glm::vec4 c) { return {c.r, c.g, c.b}; }
 
-TEST_F(RaceRidersLook, EveryComputerRiderWearsALiveryOfItsOwnPickedEachRace) {
+TEST_F(RaceLook, EveryComputerRiderWearsALiveryOfItsOwnPickedEachRace) {
     std::set<std::tuple<float, float, float>> garagePaints;
     for (int b = 1; b <= kBikeCount; ++b) garagePaints.insert(Key(BikeTraitsOf(b).paint));
     std::set<std::vector<size_t>> picks;
@@ -268,7 +276,7 @@ TEST_F(RaceRidersLook, EveryComputerRiderWearsALiveryOfItsOwnPickedEachRace) {
     EXPECT_EQ(picks.size(), 3u) << "the liveries do not change from race to race";
 }
 
-TEST_F(RaceRidersLook, EachComputerRiderCarriesItsNameOnABarThatFacesTheMainCamera) {
+TEST_F(RaceLook, EachComputerRiderCarriesItsNameOnABarThatFacesTheMainCamera) {
     Race();
     // Before the start no camera is the main one; the bars take the race camera once it shows.
     Frame();
@@ -298,6 +306,50 @@ TEST_F(RaceRidersLook, EachComputerRiderCarriesItsNameOnABarThatFacesTheMainCame
     for (MeshRenderer* plate : plates) EXPECT_TRUE(plate->Enabled());
     EXPECT_EQ(Game_Controller::Static->player->GetTransform().Find("PositionMarker")->Find("NameBar"), nullptr)
         << "the player reads no name over its own bike";
+}
+
+// The win panel comes down from the top with the names and coins, cheers for a moment in the free
+// column beside the names, keeps its level line (with a chime a second in), and its next-level
+// button pulses beside the wobbling double-coins offer.
+TEST_F(RaceLook, TheWinPanelSlidesInCheersForAMomentAndKeepsItsLevelLine) {
+    Race();
+    Object* root = engine.FindIncludingInactive("WinPanel");
+    ASSERT_NE(root, nullptr);
+    Transform& panel = *root->GetTransform().Find("Panel");
+    auto* slide = panel.GetObject().GetComponent<ui::RectTransform>();
+    const glm::vec2 rest = slide->anchoredPosition;
+    Object& congrats = panel.Find("Congrats")->GetObject();
+    Object& line = panel.Find("LevelComplete")->GetObject();
+    ASSERT_NE(congrats.GetComponent<ShowCongrats>(), nullptr);
+    EXPECT_EQ(congrats.GetComponent<ui::Text>()->text, "GREAT RIDE!");
+    EXPECT_EQ(line.GetComponent<ui::Text>()->text, "LEVEL 3 COMPLETE");
+    EXPECT_NE(panel.Find("BtnNextLevel")->GetObject().GetComponent<ScaleBtnEffect>(), nullptr);
+    EXPECT_NE(engine.FindIncludingInactive("AdConfirmationPopup")->GetComponent<ButtonEffect>(), nullptr);
+
+    engine.Find("GamePlayScript")->GetComponent<GamePlayScript>()->LevelWin();
+    Frame();
+    const double shown = engine.GetTime().GameTime();
+    ASSERT_TRUE(root->ActiveInHierarchy());
+    EXPECT_GT(slide->anchoredPosition.y, rest.y + 500) << "it does not come from above";
+    const Object* names = engine.FindIncludingInactive("Results");
+    ASSERT_TRUE(names->ActiveInHierarchy());
+    EXPECT_GT(names->GetComponent<ui::RectTransform>()->anchoredPosition.y, 500) << "the names do not come with it";
+    EXPECT_TRUE(congrats.ActiveInHierarchy());
+    Run(0.5);
+    EXPECT_NEAR(slide->anchoredPosition.y, rest.y, 1.0f);
+    EXPECT_NEAR(names->GetComponent<ui::RectTransform>()->anchoredPosition.y, 0, 1.0f);
+
+    const Object& chime = *engine.FindIncludingInactive("UpgradeSound");
+    while (engine.GetTime().GameTime() < shown + TextEffect::kSoundDelaySeconds - 0.05) Frame();
+    EXPECT_FALSE(chime.GetComponent<AudioSource>()->IsPlaying());
+    while (engine.GetTime().GameTime() < shown + ShowCongrats::kShowSeconds - 0.05) Frame();
+    EXPECT_TRUE(chime.GetComponent<AudioSource>()->IsPlaying()) << "no chime after the level line showed";
+    EXPECT_TRUE(congrats.ActiveSelf());
+    Run(0.1);
+    EXPECT_FALSE(congrats.ActiveSelf()) << "the congratulation stays";
+    EXPECT_EQ(congrats.GetTransform().LocalScale(), glm::vec3(0));
+    EXPECT_TRUE(line.ActiveInHierarchy());
+    EXPECT_EQ(line.GetTransform().LocalScale(), glm::vec3(1));
 }
 
 }  // namespace
