@@ -141,12 +141,12 @@ Dialog ResultPanel(Object& canvas, const std::string& name, const std::string& t
 // moment, and the level's line under it that stays, with a chime a second after it shows; the first
 // button pulses.
 void Cheers(Object& panel, const std::string& congratulation, int level) {
-    constexpr float kColumnX = 390;  // panel units: clear of the names, which are short
-    ui::Text& cheer = Label(panel, "Congrats", congratulation, {kColumnX, 150}, {520, 110}, 72, colour::kPanelBorder);
+    constexpr float kColumnX = 340;  // panel units: clear of the names, which are short
+    ui::Text& cheer = Label(panel, "Congrats", congratulation, {kColumnX, 150}, {500, 100}, 62, colour::kPanelBorder);
     cheer.effect = ui::TextEffect::Outline;
     cheer.GetObject().GetTransform().SetLocalEulerAngles({0, 0, 7});
     cheer.GetObject().AddComponent<ShowCongrats>();
-    ui::Text& line = Label(panel, "LevelComplete", fmt::format("LEVEL {} COMPLETE", level), {kColumnX, 30}, {520, 60}, 40,
+    ui::Text& line = Label(panel, "LevelComplete", fmt::format("LEVEL {} COMPLETE", level), {kColumnX, 30}, {500, 60}, 40,
                            colour::kText);
     line.GetObject().AddComponent<UIText>();
     line.GetObject().AddComponent<TextEffect>();
