@@ -4,6 +4,7 @@
 #include <string>
 
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/object/Engine.h"
 #include "engine/object/Object.h"
@@ -15,6 +16,7 @@
 #include "game/effects/EmissionM.h"
 #include "game/effects/FireOnOff.h"
 #include "game/effects/LightOnOff.h"
+#include "game/scenes/BikeModels.h"
 #include "game/scenes/RaceQuality.h"
 
 namespace pm::game {
@@ -65,9 +67,10 @@ void Draw(Object& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mater
     o.AddComponent<MeshRenderer>(std::move(mesh), std::move(material)).castShadows = false;
 }
 
-// A mast beside the grid: a lamp head turned to the road, lit for the race, and an amber warning
-// lamp on top that blinks.
-void FloodlightMast(Engine& engine, const tracks::Track& track, Transform& parent, int layer, int side) {
+// A mast beside the grid: the pole and its lamp head in one mesh, the head's lamps lit for the race
+// in another, and an amber warning lamp on top that blinks.
+void FloodlightMast(Engine& engine, const tracks::Track& track, Transform& parent, int layer, int side,
+                    const std::shared_ptr<Material>& painted) {
     constexpr float kHeight = 9.0f;
     const float behind = track.length - 10.0f;  // over the grid, behind the line
     const float lateral = side * (track.start.line.width / 2 + 3.0f);
@@ -75,15 +78,16 @@ void FloodlightMast(Engine& engine, const tracks::Track& track, Transform& paren
                          Beside(track, behind, lateral));
     const tracks::CentreSample at = track.SampleAt(behind);
     mast.GetTransform().LookAt(mast.GetTransform().Position() - at.Right() * static_cast<float>(side));
-    Draw(Piece(engine, "Pole", mast.GetTransform(), layer, {0, kHeight / 2, 0}), Meshes::Cylinder(0.14f, kHeight, 8),
-         Paint({0.55f, 0.57f, 0.6f, 1}, "Mast"));
-    Object& head = Piece(engine, "Lamp head", mast.GetTransform(), layer, {0, kHeight, 0.25f});
-    head.GetTransform().SetLocalEulerAngles({20, 0, 0});
-    Draw(head, Meshes::Box({2.4f, 1.1f, 0.3f}), Paint({0.16f, 0.16f, 0.18f, 1}, "Lamp frame"));
-    auto lamp = Lit({1.0f, 0.97f, 0.86f, 1}, "Floodlight");
+    // The head leans 20 degrees down toward the road.
+    const glm::mat4 head = glm::rotate(glm::translate(glm::mat4(1), {0, kHeight, 0.25f}), glm::radians(20.0f), {1, 0, 0});
+    ShapeBuilder body("Floodlight mast");
+    body.Tube({0, 0, 0}, {0, kHeight, 0}, 0.14f, {0.55f, 0.57f, 0.6f, 1});
+    body.Box(head, {2.4f, 1.1f, 0.3f}, {0.16f, 0.16f, 0.18f, 1});
+    Draw(mast, body.Finish(), painted);
+    ShapeBuilder lamps("Floodlight lamps");
     for (int i = 0; i < 4; ++i)
-        Draw(Piece(engine, "Lamp", head.GetTransform(), layer, {-0.9f + 0.6f * static_cast<float>(i), 0, 0.16f}),
-             Meshes::Box({0.5f, 0.8f, 0.05f}), lamp);
+        lamps.Box(glm::translate(head, {-0.9f + 0.6f * static_cast<float>(i), 0, 0.16f}), {0.5f, 0.8f, 0.05f}, vec4(1));
+    Draw(Piece(engine, "Lamps", mast.GetTransform(), layer, vec3(0)), lamps.Finish(), Lit({1.0f, 0.97f, 0.86f, 1}, "Floodlight"));
     Object& beacon = Piece(engine, "Warning lamp", mast.GetTransform(), layer, {0, kHeight + 0.85f, 0});
     Draw(beacon, Meshes::Sphere(0.28f, 10, 6), Glass({0.45f, 0.28f, 0.05f, 1}, {1.0f, 0.6f, 0.1f, 1}, "Warning lamp"));
     auto& blink = beacon.AddComponent<EmissionM>();
@@ -91,26 +95,24 @@ void FloodlightMast(Engine& engine, const tracks::Track& track, Transform& paren
     blink.secondDelay = 0.5f;
 }
 
-// A marshal's post before a jump: a red and a blue lamp that take turns, each over a dark glass.
+// A marshal's post before a jump: a white post with a dark lamp bar, and a red and a blue lamp at the
+// bar's ends that take turns.
 void MarshalPost(Engine& engine, const tracks::Track& track, const tracks::Jump& jump, size_t index, Transform& parent,
-                 int layer) {
+                 int layer, const std::shared_ptr<Material>& painted) {
     constexpr float kHeight = 2.4f;
     const float lateral = track.SampleAt(jump.rampStart).width / 2 + 1.8f;
     Object& post = Piece(engine, fmt::format("Jump lamps {}", index + 1), parent, layer,
                          Beside(track, jump.rampStart, lateral));
     const vec4 colours[2] = {{1.0f, 0.1f, 0.08f, 1}, {0.15f, 0.35f, 1.0f, 1}};
-    const auto bulb = Meshes::Sphere(0.3f, 10, 6);
-    // The lit lamps first: LightOnOff takes the first two children.
+    // The lamps first: LightOnOff takes the first two children.
+    const auto bulb = Meshes::Sphere(0.24f, 10, 6);
     for (int i = 0; i < 2; ++i)
-        Draw(Piece(engine, i == 0 ? "Red" : "Blue", post.GetTransform(), layer, {i == 0 ? -0.3f : 0.3f, kHeight, 0}),
-             Meshes::Sphere(0.32f, 10, 6), Lit(colours[i], i == 0 ? "Red lamp" : "Blue lamp"));
-    for (int i = 0; i < 2; ++i)
-        Draw(Piece(engine, "Glass", post.GetTransform(), layer, {i == 0 ? -0.3f : 0.3f, kHeight, 0}), bulb,
-             Paint(colours[i] * vec4(0.25f, 0.25f, 0.25f, 1), "Dark lamp"));
-    Draw(Piece(engine, "Post", post.GetTransform(), layer, {0, kHeight / 2 - 0.2f, 0}), Meshes::Box({0.14f, kHeight, 0.14f}),
-         Paint({0.9f, 0.9f, 0.9f, 1}, "Marshal post"));
-    Draw(Piece(engine, "Bar", post.GetTransform(), layer, {0, kHeight - 0.25f, 0}), Meshes::Box({0.9f, 0.1f, 0.1f}),
-         Paint({0.9f, 0.9f, 0.9f, 1}, "Marshal post"));
+        Draw(Piece(engine, i == 0 ? "Red" : "Blue", post.GetTransform(), layer, {i == 0 ? -0.3f : 0.3f, kHeight, 0}), bulb,
+             Lit(colours[i], i == 0 ? "Red lamp" : "Blue lamp"));
+    ShapeBuilder body("Marshal post");
+    body.Box(glm::translate(glm::mat4(1), {0, kHeight / 2 - 0.2f, 0}), {0.14f, kHeight, 0.14f}, {0.9f, 0.9f, 0.9f, 1});
+    body.Box(glm::translate(glm::mat4(1), {0, kHeight, 0}), {1.0f, 0.4f, 0.3f}, {0.12f, 0.12f, 0.14f, 1});
+    Draw(post, body.Finish(), painted);
     post.AddComponent<LightOnOff>();
 }
 
@@ -141,8 +143,9 @@ void FireDrum(Engine& engine, const tracks::Track& track, float distance, float 
 void BuildTrackLamps(Engine& engine, const tracks::Track& track, const RaceQuality& quality, Transform& parent, int layer) {
     Object& lamps = Piece(engine, "Lamps", parent, layer, vec3(0));
     Transform& under = lamps.GetTransform();
-    for (int side : {-1, 1}) FloodlightMast(engine, track, under, layer, side);
-    for (size_t i = 0; i < track.jumps.size(); ++i) MarshalPost(engine, track, track.jumps[i], i, under, layer);
+    const auto painted = Paint(vec4(1), "Lamp posts");  // in their vertices' colours
+    for (int side : {-1, 1}) FloodlightMast(engine, track, under, layer, side, painted);
+    for (size_t i = 0; i < track.jumps.size(); ++i) MarshalPost(engine, track, track.jumps[i], i, under, layer, painted);
 
     // The fires the budget keeps: a drum either side just past the line, then one left of each lip.
     int fires = quality.particleBudget / 2 / kFlameParticles;
