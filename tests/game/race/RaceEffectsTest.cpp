@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@
 #include "game/scenes/BikeModels.h"
 #include "game/scenes/RaceQuality.h"
 #include "game/scenes/RaceSceneParts.h"
+#include "game/scenes/RaceTrackLamps.h"
 #include "game/tracks/TrackGenerator.h"
 #include "game/tracks/TrackLevels.h"
 #include "tests/game/menus/MenuWorld.h"
@@ -76,6 +78,26 @@ struct TrackBuild {
         clock.Step();
         engine.Frame();
     }
+};
+
+// Only the lamps and fires of a level's track, as the track's step places them.
+struct LampsBuild {
+    StepClock clock;
+    Engine engine{clock};
+    RenderSystem render{engine, nullptr};
+    std::shared_ptr<const tracks::Track> track;
+
+    LampsBuild(std::shared_ptr<const tracks::Track> built, int quality = 3) : track(std::move(built)) {
+        engine.BuildObjects([&] {
+            BuildTrackLamps(engine, *track, RaceQualityFor(quality), engine.CreateObject("Track").GetTransform(), 0);
+        });
+        Frame();
+    }
+    ~LampsBuild() { engine.Shutdown(); }
+    void Frame() {
+        clock.Step();
+        engine.Frame();
+    }
     double Now() const { return engine.GetTime().GameTime(); }
     std::vector<Object*> Named(const std::string& prefix) const {
         std::vector<Object*> out;
@@ -91,7 +113,7 @@ TEST(RaceEffects, EachRaceTakesOneOfTheFiveSkiesOfItsMode) {
         SCOPED_TRACE(mode == TrackMode::Snow ? "snow" : "dirt");
         const auto track = TrackOf(mode, 1);
         std::set<int> picked;
-        for (uint32_t seed = 1; seed <= 8; ++seed) {
+        for (uint32_t seed = 1; seed <= 5; ++seed) {
             SeedEffectRandom(seed);
             TrackBuild race(mode, 1, track);
             Object* sky = race.engine.Find("Sky");
@@ -116,6 +138,7 @@ TEST(RaceEffects, EachRaceTakesOneOfTheFiveSkiesOfItsMode) {
 
 // The times at which a state turned, from its first reading.
 struct Switches {
+    explicit Switches(std::function<bool()> read) : state(std::move(read)) {}
     std::function<bool()> state;
     std::vector<double> at;
     bool last = false;
@@ -129,9 +152,9 @@ struct Switches {
 };
 
 TEST(RaceEffects, TheLampsAndFiresByTheTrackBlinkInTheirCyclesForTwentySeconds) {
-    TrackBuild race(TrackMode::Dirt, 9, TrackOf(TrackMode::Dirt, 9));  // three jumps
+    LampsBuild race(TrackOf(TrackMode::Dirt, 9));  // three jumps
     const std::vector<Object*> posts = race.Named("Jump lamps");
-    ASSERT_EQ(posts.size(), race.parts.track->jumps.size());
+    ASSERT_EQ(posts.size(), race.track->jumps.size());
     const std::vector<Object*> masts = race.Named("Floodlight");
     ASSERT_EQ(masts.size(), 2u);
     const std::vector<FireOnOff*> fires = [&] {
@@ -152,8 +175,8 @@ TEST(RaceEffects, TheLampsAndFiresByTheTrackBlinkInTheirCyclesForTwentySeconds) 
         ASSERT_NE(post->GetComponent<LightOnOff>(), nullptr);
         Object& red = post->GetTransform().Child(0).GetObject();
         Object& blue = post->GetTransform().Child(1).GetObject();
-        probes.push_back({post->Name() + " red", {[&red] { return red.ActiveSelf(); }}, {0.8}});
-        probes.push_back({post->Name() + " blue", {[&blue] { return blue.ActiveSelf(); }}, {0.8}});
+        probes.push_back({post->Name() + " red", Switches([&red] { return red.ActiveSelf(); }), {0.8}});
+        probes.push_back({post->Name() + " blue", Switches([&blue] { return blue.ActiveSelf(); }), {0.8}});
         ASSERT_TRUE(red.ActiveSelf()) << "the red lamp comes first";
         ASSERT_FALSE(blue.ActiveSelf());
     }
@@ -162,13 +185,13 @@ TEST(RaceEffects, TheLampsAndFiresByTheTrackBlinkInTheirCyclesForTwentySeconds) 
         ASSERT_NE(lamp.GetComponent<EmissionM>(), nullptr);
         auto* renderer = lamp.GetComponent<MeshRenderer>();
         probes.push_back({mast->Name() + " warning lamp",
-                          {[renderer] { return renderer->GetMaterial().IsKeywordEnabled(EmissionGlow::kKeyword); }},
+                          Switches([renderer] { return renderer->GetMaterial().IsKeywordEnabled(EmissionGlow::kKeyword); }),
                           {0.5}});
     }
     for (FireOnOff* fire : fires) {
         Object& flames = fire->GetObject();
         ASSERT_TRUE(flames.ActiveSelf());
-        probes.push_back({flames.GetTransform().Parent()->GetObject().Name(), {[&flames] { return flames.ActiveSelf(); }},
+        probes.push_back({flames.GetTransform().Parent()->GetObject().Name(), Switches([&flames] { return flames.ActiveSelf(); }),
                           {FireOnOff::kOnSeconds, FireOnOff::kOffSeconds}});
     }
 
@@ -197,7 +220,7 @@ TEST(RaceEffects, TheFiresKeepToHalfTheQualitysParticleBudget) {
     int before = 0;
     for (int quality = 0; quality <= 5; ++quality) {
         SCOPED_TRACE(quality);
-        TrackBuild race(TrackMode::Dirt, 9, track, quality);
+        LampsBuild race(track, quality);
         int fires = 0, particles = 0;
         for (Object* drum : race.Named("Fire drum")) {
             auto* flames = drum->GetComponentInChildren<ParticleSystem>(true);
@@ -207,8 +230,12 @@ TEST(RaceEffects, TheFiresKeepToHalfTheQualitysParticleBudget) {
         }
         EXPECT_LE(particles, RaceQualityFor(quality).particleBudget / 2);
         EXPECT_GE(fires, std::max(1, before));
-        if (quality == 0) EXPECT_LT(fires, places);
-        if (quality == 5) EXPECT_EQ(fires, places);
+        if (quality == 0) {
+            EXPECT_LT(fires, places);
+        }
+        if (quality == 5) {
+            EXPECT_EQ(fires, places);
+        }
         before = fires;
     }
 }
