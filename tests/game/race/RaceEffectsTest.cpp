@@ -47,6 +47,7 @@
 #include "game/scenes/RaceTrackLamps.h"
 #include "game/tracks/TrackGenerator.h"
 #include "game/tracks/TrackLevels.h"
+#include "packages/tween/TweenEngine.h"
 #include "tests/game/menus/MenuWorld.h"
 
 namespace pm::game {
@@ -62,6 +63,7 @@ std::shared_ptr<const tracks::Track> TrackOf(TrackMode mode, int level) {
 struct TrackBuild {
     StepClock clock;
     Engine engine{clock};
+    tween::TweenEngine tweens{engine};  // the start's swinging lamps
     PhysicsSystem physics{engine};
     RenderSystem render{engine, nullptr};
     LogCapture log;
