@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <glm/glm.hpp>
@@ -12,9 +13,16 @@
 #include "engine/object/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
+#include "game/effects/AssignTexture.h"
+#include "game/effects/BillboardBar.h"
 #include "game/race/AIBikeAnimation.h"
 #include "game/race/AIBikeHandler.h"
 #include "game/race/AISpeedHandler.h"
@@ -30,6 +38,7 @@
 #include "game/race/RandomAIAnim.h"
 #include "game/race/RotateAroundTarget.h"
 #include "game/scenes/BikeModels.h"
+#include "game/scenes/RaceLettering.h"
 #include "game/scenes/RaceRiderBikes.h"
 #include "game/scenes/RaceRiderField.h"
 #include "game/scenes/RaceSceneParts.h"
@@ -54,21 +63,29 @@ glm::vec4 Rgb(std::uint32_t hex) {
 
 constexpr int kComputerRiders = 5;
 constexpr float kMarkerHeight = 2.5f;  // m above a bike's ground point: clear of the rider's helmet
+constexpr glm::vec2 kNameBarSize{1.2f, 0.3f};  // m: a name a few bikes ahead reads on a phone
 
 const RiderColours kPlayerColours{Rgb(0xF4F4F4), Rgb(0x15181E), Rgb(0x1C4FA8), Rgb(0xF4F4F4), Rgb(0x111111), Rgb(0x222222)};
 
-// The field: a name, a suit and a bike's paint each, told apart at a glance.
+// The field: a name and a colour family each, told apart at a glance from each other and from the
+// player (blue suit, a garage bike's paint). Each race a rider wears one of its three kits (helmet
+// and suit) and rides one of its three paints; its marker and name bar keep its first suit's colour.
 struct ComputerRider {
     const char* name;
-    RiderColours colours;
-    std::uint32_t paint;
+    RiderColours colours;  // the helmet and suit of its first kit; visor, trim, boots and gloves always
+    std::array<std::uint32_t, 3> helmets, suits, paints;
 };
 const std::array<ComputerRider, kComputerRiders> kField{{
-    {"MARCO", {Rgb(0xFFD400), Rgb(0x15181E), Rgb(0xC81E1E), Rgb(0xFFD400), Rgb(0x111111), Rgb(0x222222)}, 0x8A3FD1},
-    {"LENA", {Rgb(0x20C0B0), Rgb(0x15181E), Rgb(0xF2F2F2), Rgb(0x20C0B0), Rgb(0x303030), Rgb(0x20C0B0)}, 0xF2C81A},
-    {"KAITO", {Rgb(0x111111), Rgb(0xD04020), Rgb(0x2E7D32), Rgb(0xFFFFFF), Rgb(0x111111), Rgb(0xFFFFFF)}, 0x1AB8A8},
-    {"SOFIA", {Rgb(0xE83F8C), Rgb(0x15181E), Rgb(0x2B2B2B), Rgb(0xE83F8C), Rgb(0xE8E8E8), Rgb(0xE83F8C)}, 0xE8E8E8},
-    {"DIEGO", {Rgb(0xFF8C00), Rgb(0x15181E), Rgb(0x5A3A8A), Rgb(0xFF8C00), Rgb(0x111111), Rgb(0x222222)}, 0xE83F8C},
+    {"MARCO", {Rgb(0xFFD400), Rgb(0x15181E), Rgb(0xC81E1E), Rgb(0xFFD400), Rgb(0x111111), Rgb(0x222222)},
+     {0xFFD400, 0xFFB000, 0xFFE45C}, {0xC81E1E, 0x9E1B32, 0xE0452B}, {0x8A3FD1, 0x6B2FA8, 0xA66BE0}},
+    {"LENA", {Rgb(0x20C0B0), Rgb(0x15181E), Rgb(0xF2F2F2), Rgb(0x20C0B0), Rgb(0x303030), Rgb(0x20C0B0)},
+     {0x20C0B0, 0x159C90, 0x5EDDD0}, {0xF2F2F2, 0xD8DEE6, 0xFFF1CF}, {0xF2C81A, 0xE0A800, 0xFFE066}},
+    {"KAITO", {Rgb(0x111111), Rgb(0xD04020), Rgb(0x2E7D32), Rgb(0xFFFFFF), Rgb(0x111111), Rgb(0xFFFFFF)},
+     {0x111111, 0x2A2A2A, 0x3A3A3A}, {0x2E7D32, 0x1F5E24, 0x4E9A3A}, {0x1AB8A8, 0x0F8F86, 0x4FD6C8}},
+    {"SOFIA", {Rgb(0xE83F8C), Rgb(0x15181E), Rgb(0x2B2B2B), Rgb(0xE83F8C), Rgb(0xE8E8E8), Rgb(0xE83F8C)},
+     {0xE83F8C, 0xC92A74, 0xFF6FAE}, {0x2B2B2B, 0x3C3C48, 0x1A1A1A}, {0xE8E8E8, 0xC9CDD2, 0xF5EFE0}},
+    {"DIEGO", {Rgb(0xFF8C00), Rgb(0x15181E), Rgb(0x5A3A8A), Rgb(0xFF8C00), Rgb(0x111111), Rgb(0x222222)},
+     {0xFF8C00, 0xFF6A00, 0xFFA733}, {0x5A3A8A, 0x46307A, 0x7A4FA8}, {0xE83F8C, 0xB81E6A, 0xFF85B8}},
 }};
 const glm::vec4 kPlayerMarker = Rgb(0x3CE05A);
 
@@ -81,15 +98,80 @@ float AverageGrip(const tracks::Track& track) {
     return track.centreLine.empty() ? 1.0f : sum / static_cast<float>(track.centreLine.size());
 }
 
-// A diamond hanging over a rider, for the position display to light up.
-Object& PositionMarker(Engine& engine, Transform& rider, glm::vec4 colour) {
-    static const std::shared_ptr<Mesh> diamond = Meshes::Sphere(0.14f, 4, 2);
+// The rider's name on a dark bar edged in its colour, unlit, so that it reads in sun and shade.
+std::shared_ptr<Material> NameBarMaterial(Engine& engine, const std::string& name, glm::vec4 colour) {
+    constexpr int kWidth = 256, kHeight = 64, kEdge = 6;
+    auto texture = std::make_shared<Texture>(kWidth, kHeight, "Name bar " + name);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) texture->SetPixel(x, y, y >= kHeight - kEdge ? colour : glm::vec4(0.09f, 0.1f, 0.12f, 1));
+    if (auto* uiSystem = engine.FindService<ui::UiSystem>())
+        if (ui::Font* font = uiSystem->Fonts().Get(ui::kDefaultFontPath).get()) WriteWord(*texture, name, *font, 40, glm::vec4(1));
+    texture->filter = FilterMode::Trilinear;
+    texture->Apply();
+    auto material = std::make_shared<Material>(Shader::Unlit(), "Name bar " + name);
+    material->SetMainTexture(std::move(texture));
+    return material;
+}
+
+// A diamond hanging over a rider, for the position display to light up, and over a computer rider
+// its name on a bar that faces the camera: the bar is drawn as a part of the marker, shown and hidden
+// with it.
+Object& PositionMarker(Engine& engine, Transform& rider, glm::vec4 colour, const std::string* name = nullptr) {
+    static const std::shared_ptr<Mesh> diamond = [] {
+        auto mesh = Meshes::Sphere(0.14f, 4, 2);
+        // Tall in the mesh rather than by the marker's scale, which would skew the turning bar.
+        for (Vertex& v : mesh->Vertices()) {
+            v.position.y *= 1.8f;
+            v.normal = glm::normalize(v.normal * glm::vec3(1, 1 / 1.8f, 1));
+        }
+        mesh->Changed();
+        return mesh;
+    }();
     Object& marker = engine.CreateObject("PositionMarker", &rider);
     marker.GetTransform().SetLocalPosition({0, kMarkerHeight, 0});
-    marker.GetTransform().SetLocalScale({1, 1.8f, 1});
     auto& renderer = marker.AddComponent<MeshRenderer>(diamond, PaintMaterial(colour, "Position marker"));
     renderer.castShadows = false;
+    if (!name) return marker;
+    Object& bar = engine.CreateObject("NameBar", &marker.GetTransform());
+    bar.GetTransform().SetLocalPosition({0, 0.6f, 0});
+    bar.AddComponent<BillboardBar>();
+    Object& plate = engine.CreateObject("NamePlate", &bar.GetTransform());
+    // The plane faces +Y; stood up it faces -Z, back along the camera's view.
+    plate.GetTransform().SetLocalEulerAngles({-90, 0, 0});
+    plate.AddComponent<MeshRenderer>(Meshes::Plane(kNameBarSize), NameBarMaterial(engine, *name, colour)).castShadows = false;
     return marker;
+}
+
+// The rider's mesh in three material slots, so that a kit dresses it: the helmet's parts, the
+// suit's, and the rest in their own colours. The dressed parts lose their colour to the material.
+void SplitRiderKit(SkinnedMeshRenderer& skin, const RiderColours& colours) {
+    Mesh& mesh = *skin.mesh;
+    std::array<std::vector<uint32_t>, 3> slots;
+    const std::vector<uint32_t> triangles = mesh.Submesh(0);
+    std::vector<Vertex>& vertices = mesh.Vertices();
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const glm::vec4 c = vertices[triangles[t]].color;
+        const size_t slot = c == colours.helmet ? AssignTexture::kHelmetSlot : c == colours.suit ? AssignTexture::kSuitSlot : 2;
+        slots[slot].insert(slots[slot].end(), triangles.begin() + static_cast<long>(t), triangles.begin() + static_cast<long>(t) + 3);
+    }
+    for (Vertex& v : vertices)
+        if (v.color == colours.helmet || v.color == colours.suit) v.color = glm::vec4(1);
+    for (size_t i = 0; i < slots.size(); ++i) mesh.SetSubmesh(i, std::move(slots[i]));
+    mesh.Changed();
+    skin.SetSharedMaterials({PaintMaterial(colours.helmet, "Helmet"), PaintMaterial(colours.suit, "Suit"), BikeMaterial()});
+}
+
+// A computer rider's kit and bike paint, picked from its own family when it is first shown.
+void GiveLivery(Object& rider, const ComputerRider& who, const RaceBike& bike, SkinnedMeshRenderer& skin) {
+    auto& livery = rider.AddComponent<AssignTexture>();
+    livery.bikeObjects = {bike.bodywork};
+    livery.rear = bike.rear;
+    livery.biker = &skin;
+    for (size_t k = 0; k < who.paints.size(); ++k) {
+        livery.bikeMaterials.push_back(PaintMaterial(Rgb(who.paints[k]), fmt::format("{} paint {}", who.name, k + 1)));
+        livery.bikermaterials.push_back(PaintMaterial(Rgb(who.suits[k]), fmt::format("{} suit {}", who.name, k + 1)));
+        livery.helmatMaterials.push_back(PaintMaterial(Rgb(who.helmets[k]), fmt::format("{} helmet {}", who.name, k + 1)));
+    }
 }
 
 // Everything a rider of the race carries, the player and the computer riders alike.
@@ -232,11 +314,15 @@ void BuildComputerRiders(RaceSceneParts& parts, Game_Controller& controller, AIB
 
         const int shape = i % kBikeCount + 1;
         const RaceBike bike =
-            BuildRaceBike(engine, shape, rider.GetTransform(), PaintMaterial(Rgb(who.paint), fmt::format("{} paint", who.name)));
-        AnimateComputerRider(SeatRiderOnBike(engine, *bike.root, shape, who.colours), rider);
+            BuildRaceBike(engine, shape, rider.GetTransform(), PaintMaterial(Rgb(who.paints[0]), fmt::format("{} paint", who.name)));
+        const RiderFigure figure = SeatRiderOnBike(engine, *bike.root, shape, who.colours);
+        AnimateComputerRider(figure, rider);
+        SplitRiderKit(*figure.skin, who.colours);
+        GiveLivery(rider, who, bike, *figure.skin);
 
         parts.computerRiders.push_back(&rider);
-        parts.positionMarkers.push_back(&PositionMarker(engine, rider.GetTransform(), who.colours.suit));
+        parts.positionMarkers.push_back(&PositionMarker(engine, rider.GetTransform(), who.colours.suit,
+                                                               &rider.GetComponent<PlayerBehaviour>()->playerName));
         handler.AIBikes.emplace_back(&rider);
     }
 }

@@ -20,11 +20,14 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
+#include "game/effects/RandSkybox.h"
 #include "game/race/GroundChecker.h"
 #include "game/race/StartLine.h"
+#include "game/scenes/RaceLettering.h"
 #include "game/scenes/RaceQuality.h"
 #include "game/scenes/RaceSceneParts.h"
 #include "game/scenes/RaceTrackFixtures.h"
+#include "game/scenes/RaceTrackLamps.h"
 #include "game/scenes/RaceTrackLayers.h"
 #include "game/scenes/RaceTrackProps.h"
 #include "game/tracks/TrackStyle.h"
@@ -220,30 +223,7 @@ std::shared_ptr<Texture> BannerTexture(const std::string& word, glm::u8vec4 band
             const bool dark = ((x / kChequer) + (y / kChequer)) % 2 == 0;
             texture->SetPixel(x, y, inBand ? band : dark ? glm::u8vec4(15, 15, 15, 255) : glm::u8vec4(245, 245, 245, 255));
         }
-    if (font) {
-        constexpr int kPixelSize = 36;
-        float width = 0;
-        for (char c : word) width += font->GetGlyph(static_cast<char32_t>(c), kPixelSize).advance;
-        const ui::Font::Metrics m = font->GetMetrics(kPixelSize);
-        const ui::Bitmap& atlas = font->Atlas(kPixelSize);  // after the glyphs: it grows as they are added
-        float pen = (kWidth - width) / 2;
-        const int baseline = kHeight / 2 + static_cast<int>((m.ascender + m.descender) / 2);  // rows top-down
-        for (char c : word) {
-            const ui::Font::Glyph& g = font->GetGlyph(static_cast<char32_t>(c), kPixelSize);
-            const int left = static_cast<int>(pen + g.bearing.x), top = baseline - static_cast<int>(g.bearing.y);
-            for (int gy = 0; gy < static_cast<int>(g.size.y); ++gy)
-                for (int gx = 0; gx < static_cast<int>(g.size.x); ++gx) {
-                    const int x = left + gx, y = top + gy;
-                    if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) continue;
-                    // The atlas' rows run bottom-up, the glyph's top row last.
-                    const int ax = g.atlasAt.x + gx, ay = g.atlasAt.y + static_cast<int>(g.size.y) - 1 - gy;
-                    const float cover = atlas.rgba[(static_cast<size_t>(ay) * atlas.width + ax) * 4 + 3] / 255.0f;
-                    const glm::vec4 under = glm::vec4(texture->GetPixel(x, y)) / 255.0f;
-                    texture->SetPixel(x, y, glm::mix(under, glm::vec4(1), cover));
-                }
-            pen += g.advance;
-        }
-    }
+    if (font) WriteWord(*texture, word, *font, 36, glm::vec4(1));
     texture->Apply();
     return texture;
 }
@@ -334,11 +314,23 @@ void BuildPaths(Engine& engine, RaceSceneParts& parts, Transform& set) {
         vehicle::WaypointPath(fmt::format("Waypoints {}", parts.level), std::move(points), std::move(widths)));
 }
 
+// The five skies a race of the mode picks from: the mode's own and four of the drawn ones; snow
+// leaves out the red dusk, dirt the snow sky.
+std::vector<std::shared_ptr<Material>> ModeSkies(tracks::TrackMode mode, const tracks::ModeStyle& style) {
+    constexpr size_t kDusk = 3, kSnowSky = 4;  // in RandSkybox::MakeSkies' order
+    std::vector<std::shared_ptr<Material>> skies = RandSkybox::MakeSkies();
+    skies.erase(skies.begin() + static_cast<std::ptrdiff_t>(mode == tracks::TrackMode::Snow ? kDusk : kSnowSky));
+    auto own = MakeGradientSky(vec4(style.skyTop, 1), vec4(style.skyHorizon, 1), vec4(style.fogColour, 1));
+    own->SetName(mode == tracks::TrackMode::Snow ? "Snow day" : "Dirt day");
+    skies.insert(skies.begin(), std::move(own));
+    return skies;
+}
+
 void BuildSkyAndSun(Engine& engine, const RaceSceneParts& parts, const RaceQuality& quality) {
     const tracks::ModeStyle& style = tracks::StyleOf(parts.mode);
     RenderSettings& s = engine.Service<RenderSystem>()->Settings();
     s.ambientLight = style.ambient;
-    s.skybox = MakeGradientSky(vec4(style.skyTop, 1), vec4(style.skyHorizon, 1), vec4(style.fogColour, 1));
+    engine.CreateObject("Sky").AddComponent<RandSkybox>().skyBoxes = ModeSkies(parts.mode, style);
     s.fog = true;
     s.fogMode = FogMode::Linear;
     s.fogColor = vec4(style.fogColour, 1);
@@ -383,6 +375,7 @@ void BuildRaceTracks(RaceSceneParts& parts) {
     BuildGates(engine, parts, set);
     BuildRaceProps(engine, track, quality.propDensity, set, kTrackSceneryLayer);
     BuildStartFixtures(parts, set);
+    BuildTrackLamps(engine, track, quality, set, kTrackSceneryLayer);
     BuildPaths(engine, parts, set);
     BuildSkyAndSun(engine, parts, quality);
 }

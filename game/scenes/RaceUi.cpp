@@ -14,6 +14,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/SoundBank.h"
 #include "game/core/SoundController.h"
+#include "game/effects/ButtonEffect.h"
+#include "game/effects/ScaleBtnEffect.h"
+#include "game/effects/ShowCongrats.h"
+#include "game/effects/TextEffect.h"
+#include "game/effects/UIText.h"
 #include "game/menus/FadeScript.h"
 #include "game/menus/TimeHandler.h"
 #include "game/race/FadeOutOnStart.h"
@@ -127,8 +132,25 @@ Dialog ResultPanel(Object& canvas, const std::string& name, const std::string& t
     Object& root = shaded ? FullScreen(canvas, name, colour::kShade) : Group(canvas, name);
     Object& panel = Panel(root, "Panel", kResultAt, kResultSize);
     Label(panel, "Heading", title, {0, kResultSize.y * 0.5f - 80}, {kResultSize.x - 80, 100}, 80, colour::kPanelBorder);
+    menukit::SlidesIn(panel, SlideType::FromTop);
     root.SetActive(false);
     return {root, panel};
+}
+
+// A win panel's cheers, right of the names list: a tilted congratulation that pops up for a
+// moment, and the level's line under it that stays, with a chime a second after it shows; the first
+// button pulses.
+void Cheers(Object& panel, const std::string& congratulation, int level) {
+    constexpr float kColumnX = 340;  // panel units: clear of the names, which are short
+    ui::Text& cheer = Label(panel, "Congrats", congratulation, {kColumnX, 150}, {500, 100}, 62, colour::kPanelBorder);
+    cheer.effect = ui::TextEffect::Outline;
+    cheer.GetObject().GetTransform().SetLocalEulerAngles({0, 0, 7});
+    cheer.GetObject().AddComponent<ShowCongrats>();
+    ui::Text& line = Label(panel, "LevelComplete", fmt::format("LEVEL {} COMPLETE", level), {kColumnX, 30}, {500, 60}, 40,
+                           colour::kText);
+    line.GetObject().AddComponent<UIText>();
+    line.GetObject().AddComponent<TextEffect>();
+    panel.GetTransform().Find("BtnNextLevel")->GetObject().AddComponent<ScaleBtnEffect>();
 }
 
 // A row of buttons along the bottom of a result panel.
@@ -161,6 +183,7 @@ void BuildNamesList(RaceSceneParts& parts, Object& canvas, std::vector<Ref<Objec
         parts.positionsText.push_back(&Label(list, fmt::format("Name {}", i + 1), "", {70, y}, {600, 54}, 40,
                                              colour::kText, ui::TextAnchor::MiddleLeft));
     }
+    menukit::SlidesIn(layer, SlideType::FromTop);  // with the panel it shows on
     layer.SetActive(false);
     auto& follow = canvas.AddComponent<ShownWithAny>();
     follow.shown = &layer;
@@ -182,7 +205,9 @@ void BuildCoinsLine(Object& canvas, GamePlayScript& script, std::vector<Ref<Obje
     ui::Button& x2 = TextButton(layer, "AdConfirmationPopup", "x2 COINS", {kResultAt.x + 250, kCoinsY}, {360, 112}, colour::kOn,
                                 Icon::Play);
     Bind(x2, script, &GamePlayScript::AdConfirmationPopup);
+    x2.GetObject().AddComponent<ButtonEffect>();  // the offer wobbles beside the pulsing next level
     script.x2Coins = &x2.GetObject();
+    menukit::SlidesIn(layer, SlideType::FromTop);
     layer.SetActive(false);
     auto& follow = canvas.AddComponent<ShownWithAny>();
     follow.shown = &layer;
@@ -194,6 +219,7 @@ Dialog Notice(Object& canvas, GamePlayScript& script, const std::string& name, c
               const std::string& message, std::initializer_list<ButtonSpec> buttons) {
     const vec2 size{1000, 560};
     Dialog d = MakeDialog(canvas, name, title, size);
+    menukit::SlidesIn(d.panel, SlideType::FromTop);
     ui::Text& text = Label(d.panel, "Message", message, {0, 30}, {840, 200}, 44);
     text.wrap = true;
     float x = -210 * static_cast<float>(buttons.size() - 1);
@@ -207,6 +233,7 @@ Dialog Notice(Object& canvas, GamePlayScript& script, const std::string& name, c
 Object& PausePanel(Object& canvas, GamePlayScript& script, tracks::TrackMode mode) {
     const vec2 size{820, 820};
     Dialog d = MakeDialog(canvas, "PausePanel", "PAUSED", size);
+    menukit::SlidesIn(d.panel, SlideType::FromBottom);
     const ButtonSpec buttons[] = {{"BtnResume", "RESUME", &GamePlayScript::BtnResume, colour::kAccent},
                                   {"BtnReplay", "RESTART", &GamePlayScript::BtnReplay, colour::kSecondary},
                                   {"ModeSelection", OtherModeLabel(mode), &GamePlayScript::ModeSelection,
@@ -239,6 +266,8 @@ void BuildSounds(Engine& engine, tracks::TrackMode mode) {
     sounds.finishLine = &SoundSource(holder, "FinishLine", Sound::CrowdCheer);
     sounds.screenshot = &SoundSource(holder, "Screenshot", Sound::CameraShutter);
     sounds.riderNames = &SoundSource(holder, "RiderNames", Sound::LevelTap);
+    // The chime of the win panel's level line.
+    SoundSource(holder, "UpgradeSound", Sound::CoinTotal);
     // The menus' music source by name; the race mutes it when it opens.
     SoundSource(holder, "AudioSource", Sound::MenuMusic, true);
 }
@@ -291,6 +320,7 @@ void BuildRaceUi(RaceSceneParts& parts) {
     ButtonRow(win.panel, script, {{"BtnNextLevel", "NEXT LEVEL", &GamePlayScript::BtnNextLevel, colour::kAccent},
                                   {"BtnReplay", "REPLAY", &GamePlayScript::BtnReplay, colour::kSecondary},
                                   {"BtnMenu", "MENU", &GamePlayScript::BtnMenu, colour::kNeutral}});
+    Cheers(win.panel, "GREAT RIDE!", parts.level);
     popups[3] = &win.root;
 
     // The last level: no next level, so its first button races it again; the other mode waits.
@@ -298,6 +328,7 @@ void BuildRaceUi(RaceSceneParts& parts) {
     ButtonRow(champion.panel, script, {{"BtnNextLevel", "RIDE AGAIN", &GamePlayScript::BtnNextLevel, colour::kAccent},
                                        {"ModeSelection", other, &GamePlayScript::ModeSelection, colour::kSecondary},
                                        {"BtnMenu", "MENU", &GamePlayScript::BtnMenu, colour::kNeutral}});
+    Cheers(champion.panel, "ALL LEVELS DONE!", parts.level);
     popups[4] = &champion.root;
 
     BuildNamesList(parts, canvas, {popups[1], popups[3], popups[4]});
