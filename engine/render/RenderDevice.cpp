@@ -268,6 +268,13 @@ void RenderDevice::Clear(bool color, glm::vec4 c, bool depth) {
     gl::Clear(bits);
 }
 
+void RenderDevice::ClearArea(glm::vec4 c, PixelArea area) {
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(area.x, area.y, area.z, area.w);
+    Clear(true, c, false);
+    gl::Disable(GL_SCISSOR_TEST);
+}
+
 void RenderDevice::Resolve(RenderTexture& t) {
     auto& g = t.GpuState();
     if (!g.resolveFbo) return;
@@ -510,7 +517,7 @@ void RenderDevice::DrawQuadBatch(const std::vector<ScreenQuads::Quad>& quads, si
     stats_.triangles += static_cast<int>((end - begin) * 2);
 }
 
-void RenderDevice::DrawScreenQuads(const ScreenQuads& list, RenderTexture* target) {
+void RenderDevice::DrawScreenQuads(const ScreenQuads& list, RenderTexture* target, std::optional<PixelArea> within) {
     const auto& quads = list.Quads();
     if (quads.empty()) return;
     RenderTexture* previous = target_;
@@ -531,14 +538,19 @@ void RenderDevice::DrawScreenQuads(const ScreenQuads& list, RenderTexture* targe
         while (end < quads.size() && quads[end].texture == a.texture && quads[end].material == a.material &&
                sameClip(quads[end]))
             ++end;
+        std::optional<PixelArea> scissor = within;
         if (a.clipped) {
+            const PixelArea clip(static_cast<int>(a.clip.x), static_cast<int>(a.clip.y), static_cast<int>(a.clip.width),
+                                 static_cast<int>(a.clip.height));
+            scissor = within ? Intersection(*within, clip) : clip;
+        }
+        if (scissor) {
             gl::Enable(GL_SCISSOR_TEST);
-            gl::Scissor(static_cast<GLint>(a.clip.x), static_cast<GLint>(a.clip.y), static_cast<GLsizei>(a.clip.width),
-                        static_cast<GLsizei>(a.clip.height));
+            gl::Scissor(scissor->x, scissor->y, std::max(scissor->z, 0), std::max(scissor->w, 0));
         } else {
             gl::Disable(GL_SCISSOR_TEST);
         }
-        DrawQuadBatch(quads, begin, end, proj, nullptr);
+        if (!scissor || !IsEmpty(*scissor)) DrawQuadBatch(quads, begin, end, proj, nullptr);
         begin = end;
     }
     gl::Disable(GL_SCISSOR_TEST);

@@ -22,6 +22,7 @@
 // overlays are still called, so UI logic runs the same.
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -77,6 +78,8 @@ public:
     glm::ivec2 ScreenSize() const { return screenSize_; }
     void SetViewport(glm::ivec4 pixels);
     void Clear(bool color, glm::vec4 clearColor, bool depth);
+    // Clears the colour of an area of the bound target.
+    void ClearArea(glm::vec4 clearColor, PixelArea area);
     // Multisampled targets: copies the samples into the colour texture. Idempotent.
     void Resolve(RenderTexture& target);
 
@@ -93,8 +96,10 @@ public:
     // The full-screen sky of the bound target: a gradient or cube sky material.
     void DrawSky(const Material& sky, const glm::mat4& invViewProj);
     // Draws quads given in pixels of the target (null: the window), in order, batching neighbours that
-    // share a texture, material and clip. Bad shaders are logged once and their quads skipped.
-    void DrawScreenQuads(const ScreenQuads& quads, RenderTexture* target = nullptr);
+    // share a texture, material and clip. Bad shaders are logged once and their quads skipped. With
+    // `within`, nothing outside that rectangle is touched.
+    void DrawScreenQuads(const ScreenQuads& quads, RenderTexture* target = nullptr,
+                         std::optional<PixelArea> within = std::nullopt);
     // Draws quads given in world space (particles), with the camera's view-projection.
     void DrawWorldQuads(const std::vector<ScreenQuads::Quad>& quads, const glm::mat4& viewProj, const Material* material);
 

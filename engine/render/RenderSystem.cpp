@@ -103,6 +103,7 @@ void RenderSystem::AttachDevice(RenderDevice* device) {
     onScreen_ = {};
     frameTarget_.reset();
     sceneTarget_.reset();
+    stillTarget_.reset();
 }
 
 void RenderSystem::SetScreenSize(glm::ivec2 size) { screenSize_ = glm::max(size, glm::ivec2(1)); }
@@ -164,24 +165,26 @@ void RenderSystem::EnsureFrameTargets(bool screenCameras) {
 
 RenderTexture* RenderSystem::SceneTarget() const { return sceneTarget_ ? sceneTarget_.get() : ComposeTarget(); }
 
-bool RenderSystem::ShowsOnScreen(const std::vector<ScreenQuads::Quad>& quads) const {
+PixelArea RenderSystem::ChangedArea(const std::vector<ScreenQuads::Quad>& quads) const {
+    const PixelArea screen(0, 0, screenSize_.x, screenSize_.y);
     if (!onScreen_.still || onScreen_.size != screenSize_ || onScreen_.exposures != window_->Exposures() ||
-        onScreen_.quads.size() != quads.size())
-        return false;
+        onScreen_.quads.size() != quads.size() || !stillTarget_)
+        return screen;
+    PixelArea changed(0, 0, 0, 0);
     for (size_t i = 0; i < quads.size(); ++i) {
         const ScreenQuads::Quad& a = quads[i];
         const ScreenQuads::Quad& b = onScreen_.quads[i];
         // A material's properties carry no version: quads drawn with one are always drawn again.
-        if (a.material || b.material || a.texture != b.texture || a.corners != b.corners || a.uvs != b.uvs ||
-            a.color != b.color || a.clipped != b.clipped)
-            return false;
-        if (a.clipped && (a.clip.x != b.clip.x || a.clip.y != b.clip.y || a.clip.width != b.clip.width ||
-                          a.clip.height != b.clip.height))
-            return false;
-        if (a.texture && QuadTexture{a.texture->Version(), a.texture->filter, a.texture->wrap} != onScreen_.textures[i])
-            return false;
+        bool same = !a.material && !b.material && a.texture == b.texture && a.corners == b.corners && a.uvs == b.uvs &&
+                    a.color == b.color && a.clipped == b.clipped;
+        if (same && a.clipped)
+            same = a.clip.x == b.clip.x && a.clip.y == b.clip.y && a.clip.width == b.clip.width &&
+                   a.clip.height == b.clip.height;
+        if (same && a.texture)
+            same = QuadTexture{a.texture->Version(), a.texture->filter, a.texture->wrap} == onScreen_.textures[i];
+        if (!same) changed = Union(changed, Union(a.Covered(), b.Covered()));
     }
-    return true;
+    return Intersection(changed, screen);
 }
 
 void RenderSystem::RememberOnScreen(bool still) {
@@ -218,10 +221,13 @@ void RenderSystem::Draw(bool mayKeepScreen) {
             screenCameras = screenCameras || !c->targetTexture;
         }
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    if (window_ && mayKeepScreen && cameras.empty() && ShowsOnScreen(overlayQuads_.Quads())) {
+    if (window_ && mayKeepScreen && cameras.empty()) {
+        const PixelArea changed = ChangedArea(overlayQuads_.Quads());
         last_ = {};
+        if (!IsEmpty(changed)) DrawStill(changed);
         return;
     }
+    stillTarget_.reset();
 
     device_->SetScreenSize(screenSize_);
     device_->FrameStats() = {};
@@ -240,11 +246,32 @@ void RenderSystem::Draw(bool mayKeepScreen) {
     device_->DrawScreenQuads(overlayQuads_, ComposeTarget());
     if (window_ && mayKeepScreen) {
         window_->SwapBuffers();
-        RememberOnScreen(cameras.empty());
+        RememberOnScreen(false);
     }
     stats.drawCalls = device_->FrameStats().drawCalls;
     stats.triangles = device_->FrameStats().triangles;
     last_ = stats;
+}
+
+void RenderSystem::DrawStill(PixelArea area) {
+    device_->SetScreenSize(screenSize_);
+    device_->FrameStats() = {};
+    if (!stillTarget_ || stillTarget_->Width() != screenSize_.x || stillTarget_->Height() != screenSize_.y) {
+        stillTarget_ = std::make_unique<RenderTexture>(screenSize_.x, screenSize_.y, false, 1, "Still");
+        area = {0, 0, screenSize_.x, screenSize_.y};
+    }
+    device_->BindTarget(stillTarget_.get());
+    device_->ClearArea({0, 0, 0, 1}, area);
+    device_->DrawScreenQuads(overlayQuads_, stillTarget_.get(), area);
+    device_->BindTarget(nullptr);
+    // The window's back buffer holds nothing after a swap: the whole picture goes to it.
+    device_->Blit(*stillTarget_, nullptr, {0, 0, screenSize_.x, screenSize_.y});
+    window_->SwapBuffers();
+    RememberOnScreen(true);
+    last_.drawn = true;
+    last_.redrawn = area;
+    last_.drawCalls = device_->FrameStats().drawCalls;
+    last_.triangles = device_->FrameStats().triangles;
 }
 
 bool RenderSystem::EnsureDevice() {
@@ -273,7 +300,9 @@ void RenderSystem::RenderCamera(Camera& camera) {
 std::shared_ptr<Texture> RenderSystem::CaptureScreen() {
     const bool sourceTried = !device_ && deviceSource_;
     if (!EnsureDevice() && sourceTried) return nullptr;
-    // In a window the back buffer is undefined after a swap: draw the frame again, unshown, to read it.
+    // A window's kept picture is what it shows.
+    if (window_ && stillTarget_ && onScreen_.still) return device_->ReadPixels(stillTarget_.get());
+    // Otherwise the back buffer is undefined after a swap: draw the frame again, unshown, to read it.
     if ((drawOnDemand_ || window_) && device_) Draw(false);
     if (!device_ || (!window_ && !frameTarget_)) {
         Log::Error("No screen to capture: the null renderer draws nothing; run with rendering (--headless renders offscreen)");

@@ -53,7 +53,9 @@ RenderQuality RenderQualityFrom(const QualityPreset& preset, int particleBudget)
 // components register and particles simulate, overlays are called, nothing is drawn.
 // In a window, a frame that would show exactly what the window shows already (no camera, the same
 // overlay quads with the same texture contents, the same size, nothing exposed since) is neither
-// drawn nor swapped: a still menu costs no drawing.
+// drawn nor swapped: a still menu costs no drawing. A frame of overlays alone is composed in a kept
+// picture of the screen, and only the area around the quads that changed is drawn again: a pulsing
+// button redraws itself, not the menu.
 class RenderSystem {
 public:
     // `window` may be null (draws into an offscreen frame only); `device` null for the null renderer.
@@ -100,6 +102,7 @@ public:
         int triangles = 0;
         int cameras = 0;
         bool drawn = false;  // false: nothing was drawn (the null renderer, or a still frame kept on screen)
+        PixelArea redrawn{0, 0, 0, 0};  // of a frame of overlays alone in a window: the area drawn again
     };
     const FrameStats& LastFrame() const { return last_; }
 
@@ -129,7 +132,11 @@ private:
     // Where the screen's cameras draw, and where the frame is composed (null: the window).
     RenderTexture* SceneTarget() const;
     RenderTexture* ComposeTarget() const { return frameTarget_.get(); }
-    bool ShowsOnScreen(const std::vector<ScreenQuads::Quad>& quads) const;
+    // What a frame of overlays alone must draw again of what the window shows: nothing (an empty
+    // area), the area around the quads that changed, or the whole screen.
+    PixelArea ChangedArea(const std::vector<ScreenQuads::Quad>& quads) const;
+    // Draws `area` of the kept picture again and shows the picture.
+    void DrawStill(PixelArea area);
     void RememberOnScreen(bool still);
     DirectionalLight* Sun() const;
     void DrawDebugLines(const Camera& camera, const glm::mat4& viewProj, glm::vec3 eye, float viewportHeight);
@@ -157,6 +164,7 @@ private:
     ScreenQuads overlayQuads_;
     std::unique_ptr<RenderTexture> sceneTarget_;  // scaled and multisampled 3D scene
     std::unique_ptr<RenderTexture> frameTarget_;  // the composed frame at the screen's size, windowless only
+    std::unique_ptr<RenderTexture> stillTarget_;  // in a window: the kept picture of a frame of overlays alone
     std::shared_ptr<Material> particleMaterial_;
     FrameStats last_;
     // What the window shows, to know a frame that would show it again. Texture contents are told

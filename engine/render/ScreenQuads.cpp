@@ -4,6 +4,36 @@
 
 namespace pm {
 
+PixelArea Intersection(PixelArea a, PixelArea b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+PixelArea Union(PixelArea a, PixelArea b) {
+    if (IsEmpty(a)) return b;
+    if (IsEmpty(b)) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.z, b.x + b.z), y1 = std::max(a.y + a.w, b.y + b.w);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelArea ScreenQuads::Quad::Covered() const {
+    glm::vec2 lo(corners[0]), hi(corners[0]);
+    for (const glm::vec3& c : corners) {
+        lo = glm::min(lo, glm::vec2(c));
+        hi = glm::max(hi, glm::vec2(c));
+    }
+    const glm::ivec2 from = glm::ivec2(glm::floor(lo)) - 1, to = glm::ivec2(glm::ceil(hi)) + 1;
+    PixelArea area(from, to - from);
+    if (clipped) {
+        const glm::ivec2 clipFrom(glm::floor(glm::vec2(clip.x, clip.y)));
+        const glm::ivec2 clipTo(glm::ceil(glm::vec2(clip.x + clip.width, clip.y + clip.height)));
+        area = Intersection(area, PixelArea(clipFrom, clipTo - clipFrom));
+    }
+    return area;
+}
+
 void ScreenQuads::Draw(const PixelRect& r, glm::vec4 color, std::shared_ptr<Texture> texture, PixelRect uv,
                        std::shared_ptr<Material> material) {
     DrawCorners({glm::vec2(r.x, r.y), glm::vec2(r.x + r.width, r.y), glm::vec2(r.x + r.width, r.y + r.height),

@@ -15,6 +15,13 @@ struct PixelRect {
     float x = 0, y = 0, width = 0, height = 0;
 };
 
+// Whole pixels: x, y of the bottom-left corner, width, height. An empty area has no width or height.
+using PixelArea = glm::ivec4;
+inline bool IsEmpty(PixelArea a) { return a.z <= 0 || a.w <= 0; }
+PixelArea Intersection(PixelArea a, PixelArea b);
+// The smallest area holding both (an empty one adds nothing).
+PixelArea Union(PixelArea a, PixelArea b);
+
 // Textured, coloured quads in screen space, drawn in the order given after the 3D scene (the UI, the
 // screen fades). Screen pixels have their origin at the bottom-left corner, y up, like camera screen
 // points. No GL here: the list is filled in logic and drawn by the render device.
@@ -28,6 +35,9 @@ public:
         std::shared_ptr<Material> material;  // a Screen-kind shader; the default screen shader when null
         bool clipped = false;
         PixelRect clip;  // only what lies inside is drawn
+
+        // The whole pixels a screen-space quad may touch, clip applied, with a pixel's margin for filtering.
+        PixelArea Covered() const;
     };
 
     // An axis-aligned quad showing `uv` (x, y of the bottom-left texture coordinate, width, height).

@@ -110,6 +110,39 @@ TEST_F(WindowFrames, AStillFrameIsKeptAndEveryChangeIsDrawnOnce) {
     }
 }
 
+// A frame of overlays alone draws again only the area around the quads that changed, and shows the
+// same pixels a whole redraw would.
+TEST_F(WindowFrames, OnlyTheAreaOfChangedQuadsIsDrawnAgain) {
+    ASSERT_TRUE(Drawn());
+    EXPECT_EQ(render->LastFrame().redrawn, PixelArea(0, 0, 160, 120));
+
+    picture.rect.x += 10;  // from x 20..60 to 30..70, y 20..50
+    ASSERT_TRUE(Drawn());
+    const PixelArea moved = render->LastFrame().redrawn;
+    EXPECT_EQ(moved, PixelArea(19, 19, 52, 32)) << "the old and the new place, a pixel around";
+    auto partial = render->CaptureScreen();
+    ASSERT_NE(partial, nullptr);
+    EXPECT_EQ(testing::At(*partial, 25, 30), glm::ivec4(0, 0, 255, 255)) << "the place it left shows the backdrop";
+    EXPECT_EQ(testing::At(*partial, 65, 30), glm::ivec4(255, 0, 0, 255));
+
+    // The window exposed: everything is drawn again, to the same pixels.
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window->Handle());
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+    window->PumpEvents({});
+    ASSERT_TRUE(Drawn());
+    EXPECT_EQ(render->LastFrame().redrawn, PixelArea(0, 0, 160, 120));
+    auto whole = render->CaptureScreen();
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->Pixels(), partial->Pixels());
+
+    picture.second = true;  // another quad: the list no longer lines up with what is shown
+    ASSERT_TRUE(Drawn());
+    EXPECT_EQ(render->LastFrame().redrawn, PixelArea(0, 0, 160, 120));
+}
+
 TEST_F(WindowFrames, CamerasAreDrawnEveryFrameAndTheScreenCanBeCaptured) {
     Drawn();
     Object& o = engine->CreateObject("Camera");
