@@ -11,6 +11,7 @@
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/core/SoundBank.h"
+#include "game/effects/ArrowEffect.h"
 #include "game/menus/BackKey.h"
 #include "game/menus/LevelSelection.h"
 #include "game/scenes/MenuKit.h"
@@ -86,6 +87,14 @@ Grid BuildGrid(Object& canvas, LevelSelection& controller, bool snow) {
     handleImage.color = colour::kAccent;
     handleImage.raycastTarget = false;
     view.scrollbar = &bar;
+    // Chevrons beside the pages: there are more levels either way.
+    for (float side : {-1.0f, 1.0f}) {
+        ui::Image& arrow = Picture(root, side < 0 ? "ArrowLeft" : "ArrowRight", IconSprite(Icon::Back),
+                                   {side * (kViewSize.x / 2 + 70), -10}, {90, 90}, colour::kAccent);
+        arrow.raycastTarget = false;
+        if (side > 0) arrow.GetObject().GetTransform().SetLocalEulerAngles({0, 0, 180});
+        arrow.GetObject().AddComponent<ArrowEffect>();
+    }
     Label(root, "SwipeHint", "Swipe for more levels", {0, -390}, {800, 60}, 34, colour::kTextDim);
 
     root.SetActive(false);

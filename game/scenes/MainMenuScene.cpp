@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/SoundBank.h"
+#include "game/effects/ScaleBtnEffect.h"
 #include "game/menus/MainMenu.h"
 #include "game/scenes/MenuKit.h"
 #include "game/scenes/PromoPlacements.h"
@@ -43,7 +44,9 @@ void BuildMainMenuScene(Engine& engine) {
     Title(canvas, "POWDER & MUD", {0, 340}, 150);
     Label(canvas, "Subtitle", "MOTOCROSS ON DIRT AND SNOW", {0, 210}, {1400, 70}, 46, colour::kTextDim);
 
-    Bind(TextButton(canvas, "BtnPlay", "PLAY", {0, 20}, {620, 180}, colour::kAccent, Icon::Play), menu, &MainMenu::BtnPlay);
+    ui::Button& play = TextButton(canvas, "BtnPlay", "PLAY", {0, 20}, {620, 180}, colour::kAccent, Icon::Play);
+    Bind(play, menu, &MainMenu::BtnPlay);
+    play.GetObject().AddComponent<ScaleBtnEffect>();
     Bind(TextButton(canvas, "BtnGarage", "GARAGE", {0, -190}, {520, 140}, colour::kSecondary, Icon::Garage), menu,
          &MainMenu::BtnGarage);
     Object& bottomLeft = Anchor(canvas, "BottomLeft", {0, 0});

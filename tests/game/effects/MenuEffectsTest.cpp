@@ -21,12 +21,12 @@ struct MenuEffects : pm::testing::MenuWorld {
     glm::vec2 Anchored(Object& o) { return o.GetComponent<ui::RectTransform>()->anchoredPosition; }
 };
 
-// The main menu and the level pages loop no effect: a still menu is not drawn again, and a looping
-// one would be drawn every frame.
-TEST_F(MenuEffects, MainMenuStaysStillAndItsPanelsSlideIn) {
+TEST_F(MenuEffects, MainMenuPlayButtonPulsesAndItsPanelsSlideIn) {
     Load("0_MainMenu");
     Run(0.25);
-    EXPECT_EQ(T("BtnPlay").LocalScale().x, 1.0f);
+    EXPECT_GT(T("BtnPlay").LocalScale().x, 1.09f);
+    Run(0.75);
+    EXPECT_NEAR(T("BtnPlay").LocalScale().x, 1, 1e-3);  // back, once a second
 
     struct Panel {
         const char* dialog;
@@ -75,6 +75,21 @@ TEST_F(MenuEffects, GarageStarTurnsArrowsBobFacingTheCameraStartPulsesAndBuyWobb
     EXPECT_NEAR(T("UnlockBike 2").LocalEulerAngles().z, 5, 0.01);
     Run(0.2);
     EXPECT_NEAR(std::remainder(T("UnlockBike 2").LocalEulerAngles().z, 360.0f), -4, 0.01);
+}
+
+TEST_F(MenuEffects, LevelPagesHaveBreathingArrowsAtTheirSides) {
+    game::GameManager::Instance().Mode = 2;
+    Load("2_LevelSelection");
+    Frame();
+    for (const char* arrow : {"ArrowLeft", "ArrowRight"}) {
+        SCOPED_TRACE(arrow);
+        Object* o = Find(arrow);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->GetTransform().Parent()->GetObject().Name(), "LevelsSnow");
+        EXPECT_GT(std::abs(Anchored(*o).x), 750);  // outside the pages
+    }
+    Run(0.2);
+    EXPECT_NEAR(T("ArrowLeft").LocalScale().x, 0.98f, 0.002);
 }
 
 }  // namespace
