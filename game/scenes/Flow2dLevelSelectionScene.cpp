@@ -62,7 +62,7 @@ std::shared_ptr<Texture> LandscapeTexture() {
         for (int y = 0; y < h; ++y) {
             const float up = 1.0f - static_cast<float>(y) / h;  // 0 at the bottom row
             vec4 c = glm::mix(skyLow, skyTop, std::clamp((up - 0.3f) / 0.7f, 0.0f, 1.0f));
-            if (up < peak) c = up > peak - 0.05f ? snow : peaks;
+            if (up < peak) c = up > 0.6f ? snow : peaks;  // snow above the snow line
             if (up < hill) c = hills;
             if (up < 0.12f) c = std::fmod(static_cast<float>(x) + 6 * up * h, 48.0f) < 6 ? rut : track;
             texture->SetPixel(x, y, c);
@@ -104,13 +104,14 @@ void BuildBackground(Engine& engine) {
 
     // Darkens the landscape so the buttons stand out; it goes when the race starts loading.
     auto shade = std::make_shared<Material>(Shader::Unlit(), "Depth");
-    shade->SetColor({0.02f, 0.02f, 0.05f, 0.45f});
+    shade->SetColor({0.02f, 0.02f, 0.05f, 0.3f});
     shade->SetMode(RenderMode::Transparent);
     Backplane(engine, "Depth", kBackgroundSize, 4, shade);
 
-    // Dust kicked up along the track, and snow drifting down from the top.
+    // Dust kicked up along the track, and snow drifting down from high above, its cone as wide as the
+    // view by the time it comes in.
     Object& dust = engine.CreateObject("collision");
-    dust.GetTransform().SetPosition({-4, -kViewHeight / 2 + 0.6f, 0});
+    dust.GetTransform().SetPosition({-7, -kViewHeight / 2 + 0.6f, 0});
     dust.GetTransform().SetEulerAngles({-70, 20, 0});
     auto& puffs = dust.AddComponent<ParticleSystem>();
     puffs.playOnEnable = false;
@@ -125,19 +126,20 @@ void BuildBackground(Engine& engine) {
     puffs.spreadDegrees = 35;
 
     Object& flakes = engine.CreateObject("partical1");
-    flakes.GetTransform().SetPosition({0, kViewHeight / 2 + 0.5f, 0});
+    flakes.GetTransform().SetPosition({0, kViewHeight / 2 + 4, 0});
     flakes.GetTransform().SetEulerAngles({90, 0, 0});
     auto& snow = flakes.AddComponent<ParticleSystem>();
     snow.playOnEnable = false;
-    snow.emissionRate = 25;
-    snow.startLifetime = 9;
-    snow.startSpeed = 1.2f;
+    snow.emissionRate = 40;
+    snow.maxParticles = 800;
+    snow.startLifetime = 16;
+    snow.startSpeed = 2.0f;
     snow.startSize = 0.12f;
     snow.endSize = 0.08f;
     snow.startColor = {1, 1, 1, 0.85f};
     snow.endColor = {1, 1, 1, 0.2f};
     snow.gravity = {-0.15f, -0.05f, 0};
-    snow.spreadDegrees = 85;
+    snow.spreadDegrees = 65;
 }
 
 // Level `level`'s button: its number, a lock over it while the level is closed (no target of
@@ -158,11 +160,12 @@ void LevelTile(Object& grid, LevelController& controller, int level, vec2 at) {
     highlight.SetActive(false);
     controller.levelsHighliter[static_cast<size_t>(level - 1)] = &highlight;
 
-    Object& lock = FullScreen(face, "Lock", {0.05f, 0.05f, 0.08f, 0.9f});
+    Object& lock = FullScreen(face, "Lock", {0.11f, 0.12f, 0.17f, 1});
     auto& shade = *lock.GetComponent<ui::Image>();
     shade.sprite = RoundedPanelSprite(20, 0);
     shade.raycastTarget = false;
-    Picture(lock, "Padlock", IconSprite(Icon::Lock), {0, -4}, {120, 120}, colour::kTextDim);
+    Picture(lock, "Padlock", IconSprite(Icon::Lock), {0, 18}, {110, 110}, colour::kTextDim);
+    Label(lock, "Number", std::to_string(level), {0, -78}, {200, 60}, 44, colour::kNeutral);
     controller.levelsLock[static_cast<size_t>(level - 1)] = &lock;
 }
 
