@@ -25,9 +25,9 @@ inline constexpr const char* kPrivacyPolicyUrl = "https://powdermud.example.com/
 // The menus' setting keys, registered beside the game's others.
 void RegisterMenuSettings(Settings& settings);
 
-// The main menu ("0_MainMenu", and "menu" of the 2D-camera flow): play, garage, settings with the vibration, sound and music toggles,
-// the privacy notice, rating and the exit dialog. At every start it turns the stored settings into
-// GameManager's switches.
+// The main menu ("0_MainMenu", and "menu" of the 2D-camera flow): play, garage, settings with the
+// vibration, sound and music toggles, the privacy notice, rating and the exit dialog. At every start it
+// turns the stored settings into GameManager's switches.
 class MainMenu : public Behaviour {
 public:
     // Set in the scene.
