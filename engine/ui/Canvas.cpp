@@ -8,6 +8,12 @@
 
 namespace pm::ui {
 
+float MatchScale(glm::vec2 screen, glm::vec2 reference, float match) {
+    float m = glm::clamp(match, 0.0f, 1.0f);
+    float lw = std::log2(screen.x / reference.x), lh = std::log2(screen.y / reference.y);
+    return std::exp2(lw + (lh - lw) * m);
+}
+
 glm::vec2 Canvas::ScreenSize() const {
     const UiSystem* ui = GetEngine().FindService<UiSystem>();
     return ui ? glm::vec2(ui->ScreenSize()) : kReferenceResolution;
@@ -15,7 +21,7 @@ glm::vec2 Canvas::ScreenSize() const {
 
 float Canvas::ScaleFactor() const {
     glm::vec2 screen = ScreenSize();
-    if (mode == CanvasMode::WorldSpace) {
+    if (mode != CanvasMode::ScreenSpace) {
         // Pixels per canvas unit where the canvas is seen: text rasterises at that size.
         Rect r = CanvasRect();
         float h = r.Size().y;
@@ -24,9 +30,7 @@ float Canvas::ScaleFactor() const {
         float s = glm::length(b - a) / h;
         return std::isfinite(s) && s > 0 ? s : 1.0f;
     }
-    float m = glm::clamp(match, 0.0f, 1.0f);
-    float lw = std::log2(screen.x / kReferenceResolution.x), lh = std::log2(screen.y / kReferenceResolution.y);
-    return std::exp2(lw + (lh - lw) * m);
+    return MatchScale(screen, kReferenceResolution, match);
 }
 
 Rect Canvas::CanvasRect() const {
@@ -35,6 +39,11 @@ Rect Canvas::CanvasRect() const {
         glm::vec2 size = rt ? rt->sizeDelta : glm::vec2(1);
         glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
         return {-pivot * size, (glm::vec2(1) - pivot) * size};
+    }
+    if (mode == CanvasMode::CameraSpace) {
+        auto a = ScreenToCanvas({0, 0}), b = ScreenToCanvas(ScreenSize());
+        if (!a || !b) return {};
+        return {glm::min(*a, *b), glm::max(*a, *b)};
     }
     return {{0, 0}, ScreenSize() / ScaleFactor()};
 }
@@ -47,7 +56,7 @@ glm::mat4 Canvas::WorldViewProjection() const {
 CanvasMapping Canvas::Mapping() const {
     CanvasMapping m;
     m.screen = ScreenSize();
-    m.world = mode == CanvasMode::WorldSpace;
+    m.world = mode != CanvasMode::ScreenSpace;
     if (m.world)
         m.viewProjection = WorldViewProjection();
     else

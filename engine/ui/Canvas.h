@@ -9,7 +9,14 @@
 
 namespace pm::ui {
 
-enum class CanvasMode { ScreenSpace, WorldSpace };
+// ScreenSpace: covers the screen, scaled from a reference size. WorldSpace: a rectangle in the world
+// seen through a camera. CameraSpace: covers the screen as an orthographic camera sees the plane z = 0
+// (`worldCamera` maps canvas units to clip space); its rectangle is the part of the plane shown.
+enum class CanvasMode { ScreenSpace, WorldSpace, CameraSpace };
+
+// How much a layout made for `reference` grows on `screen`: width and height matched by `match`
+// (0: width, 1: height), on a log scale.
+float MatchScale(glm::vec2 screen, glm::vec2 reference, float match);
 
 // Canvas space to screen pixels, worked out once for many points.
 struct CanvasMapping {
@@ -28,7 +35,7 @@ struct CanvasMapping {
 // The root of a UI tree. A screen-space canvas covers the screen and scales a 1920x1080 landscape
 // reference to it, matching width and height by `match` (0: width, 1: height, 0.5: both, on a log
 // scale). A world-space canvas is a rectangle in the world (its RectTransform's size, in world units)
-// seen through a world camera.
+// seen through a world camera. A camera-space canvas covers what its orthographic camera shows.
 class Canvas final : public Behaviour {
 public:
     static constexpr glm::vec2 kReferenceResolution{1920, 1080};
@@ -36,10 +43,10 @@ public:
     CanvasMode mode = CanvasMode::ScreenSpace;
     float match = 0.5f;
     int sortOrder = 0;  // higher draws later and takes touches first
-    // World space: the camera's view-projection for a screen size.
+    // World and camera space: the camera's view-projection for a screen size.
     std::function<glm::mat4(glm::vec2 screenSize)> worldCamera;
 
-    // Canvas units to screen pixels (screen space).
+    // Canvas units to screen pixels (through a camera: measured where the canvas is seen).
     float ScaleFactor() const;
     // The canvas's own rectangle in canvas space.
     Rect CanvasRect() const;
@@ -47,7 +54,7 @@ public:
 
     CanvasMapping Mapping() const;
     glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const { return Mapping().Apply(canvasPoint); }
-    // A screen point on the canvas plane; nullopt when the ray misses it (world space only).
+    // A screen point on the canvas plane; nullopt when the ray misses it (through a camera only).
     std::optional<glm::vec2> ScreenToCanvas(glm::vec2 screen) const;
 
     // On the layer above all scenes (UiSystem::Overlay): drawn last, hit first.

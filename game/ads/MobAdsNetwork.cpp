@@ -122,8 +122,8 @@ Routine MobAdsNetwork::LoadMainMenu() {
 }
 
 void MobAdsNetwork::OpenMainMenu() {
-    Log::Info("Boot: loading \"0_MainMenu\"");
-    GetEngine().LoadScene("0_MainMenu");
+    Log::Info(fmt::format("Boot: loading \"{}\"", menuScene));
+    GetEngine().LoadScene(menuScene);
 }
 
 // ---------------------------------------------------------------- banners

@@ -54,6 +54,7 @@ public:
     std::string Corvane_Rewarded = "ca-app-pub-3940256099942544/5224354917";
     bool AppOpenRequired = false;
     std::string CorvaneAppOpen = "ca-app-pub-3940256099942544/3419835294";
+    std::string menuScene = "0_MainMenu";  // the menu the boot opens after its waits
 
     bool initialized = false;       // the primary network finished initialising
     bool isAdRunning = false;       // a full-screen ad is open

@@ -7,12 +7,14 @@
 #include "engine/object/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/MobAdsNetwork.h"
 #include "game/core/Analytics.h"
 #include "game/core/EffectSound.h"
 #include "game/core/GameManager.h"
+#include "game/core/Prefs.h"
 #include "game/core/_PlayerPrefs.h"
 #include "game/menus/InterstitialThenLoad.h"
 #include "game/menus/MenuStart.h"
@@ -241,12 +243,13 @@ void BikeSelection::BtnStart() {
     GameManager::Instance().Bike = bikeCounter;
     if (!BikeOpen(bikeCounter) || leaving_) return;
     leaving_ = true;
+    if (!bikeKey.empty()) Prefs().SetInt(bikeKey, bikeCounter);
     PlayEffect(click);
     StartInterstitialThenLoad(*this, {.loading = loading,
                                       .loadingAd = loadingAd,
                                       .adAfter = 2.0,
                                       .loadAfter = 5.0,
-                                      .scene = "1_ModeSelection",
+                                      .scene = startScene,
                                       .beforeLoad =
                                           [] {
                                               Analytics::LogEvent("BikeSelection", "BikeSelected",
@@ -265,7 +268,7 @@ void BikeSelection::BtnBack() {
     StartLoadingThenLoad(*this, {.click = click,
                                  .loading = loading,
                                  .loadAfter = 2.0,
-                                 .scene = [] { return std::string("0_MainMenu"); },
+                                 .scene = [this] { return backScene; },
                                  .loaded = [this](std::shared_ptr<SceneLoad> load) {
                                      bar = std::move(load);
                                      isOk = true;

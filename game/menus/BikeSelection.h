@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <string>
 
 #include "engine/object/Behaviour.h"
 #include "engine/object/Handle.h"
@@ -18,9 +19,10 @@ class Text;
 
 namespace pm::game {
 
-// The garage ("3_GarageSelection"): shows the four bikes one at a time, sells bikes 2 to 4 for
-// coins, pays coins for a watched rewarded ad, and on start hands the shown bike to the race through
-// GameManager::Bike before moving on to the mode selection.
+// The garage ("3_GarageSelection", and "bikeselection" of the 2D-camera flow): shows the four bikes
+// one at a time, sells bikes 2 to 4 for coins, pays coins for a watched rewarded ad, and on start
+// hands the shown bike to the race through GameManager::Bike (and the store, where `bikeKey` names a
+// key) before moving on to the mode selection (or `startScene`).
 class BikeSelection : public Behaviour {
 public:
     static constexpr int kRewardCoins = 200;
@@ -47,6 +49,11 @@ public:
     Ref<AudioSource> click;
     Ref<AudioSource> selection;
     Ref<Object> spark;
+    // Where start and back lead, and the store key the started bike (1..4) is written to; empty:
+    // none. The 2D-camera flow sets its own.
+    std::string startScene = "1_ModeSelection";
+    std::string backScene = "0_MainMenu";
+    std::string bikeKey;
 
     bool isOk = false;    // a scene load has been started
     int bikeCounter = 1;  // bike on screen, 1..4

@@ -136,13 +136,13 @@ void MainMenu::BtnPlay() {
     PlayEffect(race);
     isPress = true;
     Show(loading, true);
-    StartRoutine(LoadAfterASecond("1_ModeSelection", "PlayButtonClicked"));
+    StartRoutine(LoadAfterASecond(playScene, "PlayButtonClicked"));
 }
 
 void MainMenu::BtnGarage() {
     Click();
     Show(loading, true);
-    StartRoutine(LoadAfterASecond("3_GarageSelection", "GarageButtonClicked"));
+    StartRoutine(LoadAfterASecond(garageScene, "GarageButtonClicked"));
 }
 
 Routine MainMenu::LoadAfterASecond(std::string scene, std::string eventName) {

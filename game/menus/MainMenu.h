@@ -25,9 +25,9 @@ inline constexpr const char* kPrivacyPolicyUrl = "https://powdermud.example.com/
 // The menus' setting keys, registered beside the game's others.
 void RegisterMenuSettings(Settings& settings);
 
-// The main menu ("0_MainMenu"): play, garage, settings with the vibration, sound and music toggles,
-// the privacy notice, rating and the exit dialog. At every start it turns the stored settings into
-// GameManager's switches.
+// The main menu ("0_MainMenu", and "menu" of the 2D-camera flow): play, garage, settings with the
+// vibration, sound and music toggles, the privacy notice, rating and the exit dialog. At every start it
+// turns the stored settings into GameManager's switches.
 class MainMenu : public Behaviour {
 public:
     // Set in the scene.
@@ -41,6 +41,9 @@ public:
     std::array<ui::Sprite, 2> sound, vibration, music;  // [0] off, [1] on
     Ref<Object> crossButton;
     std::string privacyPolicyUrl = kPrivacyPolicyUrl;
+    // Where play and garage lead: the 2D-camera flow's menu sets its own scenes.
+    std::string playScene = "1_ModeSelection";
+    std::string garageScene = "3_GarageSelection";
 
     bool isPress = false;  // a panel is open: the other buttons wait
     // True while the matching setting is OFF.

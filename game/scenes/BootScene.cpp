@@ -6,6 +6,7 @@
 #include "game/ads/ConsentController.h"
 #include "game/ads/GDPRScript.h"
 #include "game/ads/MobAdsNetwork.h"
+#include "game/core/GameFlow.h"
 #include "game/core/QualitySetting.h"
 #include "game/ui/Widgets.h"
 
@@ -57,6 +58,7 @@ void BuildBoot(Engine& engine) {
     auto& network = ads.AddComponent<MobAdsNetwork>();
     network.consentController = &consent;
     ApplyAdSettings(network, *engine.Service<Settings>());
+    network.menuScene = FirstMenuScene(*engine.Service<Settings>());
 
     engine.CreateObject("QualitySetting").AddComponent<QualitySetting>();
     BuildBootScreen(engine);

@@ -3,6 +3,9 @@
 #include "engine/object/Engine.h"
 #include "game/core/LoadingScene.h"
 #include "game/scenes/BootScene.h"
+#include "game/scenes/Flow2dBikeSelectionScene.h"
+#include "game/scenes/Flow2dLevelSelectionScene.h"
+#include "game/scenes/Flow2dMenuScene.h"
 #include "game/scenes/GarageScene.h"
 #include "game/scenes/LevelSelectionScene.h"
 #include "game/scenes/MainMenuScene.h"
@@ -27,9 +30,9 @@ SceneTable MakeSceneTable() {
         .Add("GameplayDirt", BuildGameplayDirt)
         .Add("GameplaySnow", BuildGameplaySnow)
         // The flow built on a 2D camera.
-        .Add("menu")
-        .Add("bikeselection")
-        .Add("levelselection")
+        .Add("menu", BuildFlow2dMenuScene)
+        .Add("bikeselection", BuildFlow2dBikeSelectionScene)
+        .Add("levelselection", BuildFlow2dLevelSelectionScene)
         .Add("playscreen")
         .Add("Loading", BuildLoading);
     return table;

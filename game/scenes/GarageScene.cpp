@@ -370,6 +370,10 @@ void BuildPopups(Object& canvas, BikeSelection& garage, BackKey& backKey) {
 }  // namespace
 
 void BuildGarageScene(Engine& engine) {
+    BuildGarage(engine, [](Engine& e) -> Object& { return mk::MakeCanvas(e, "Canvas"); });
+}
+
+BikeSelection& BuildGarage(Engine& engine, Object& (*makeUi)(Engine&)) {
     Object& controller = engine.CreateObject("BikeSelection");
     BikeSelection& garage = controller.AddComponent<BikeSelection>();
     BackKey& backKey = controller.AddComponent<BackKey>();
@@ -384,7 +388,7 @@ void BuildGarageScene(Engine& engine) {
     garage.click = &menukit::SoundSource(sounds, "Click", Sound::ButtonClick);
     garage.selection = &menukit::SoundSource(sounds, "Selection", Sound::ArrowSwish);
 
-    Object& canvas = mk::MakeCanvas(engine, "Canvas");
+    Object& canvas = makeUi(engine);
     BuildBikePanels(canvas, garage);
     BuildLocks(canvas, garage);
     BuildControls(canvas, garage);
@@ -392,6 +396,7 @@ void BuildGarageScene(Engine& engine) {
     BobbingArrow(engine, camera, "ArrowRight", {-60, -10}, true);
     BuildTopBar(canvas, garage, backKey);
     BuildPopups(canvas, garage, backKey);
+    return garage;
 }
 
 }  // namespace pm::game

@@ -30,6 +30,10 @@ ui::Image& ToggleRow(Object& panel, MainMenu& menu, void (MainMenu::*handler)(),
 }  // namespace
 
 void BuildMainMenuScene(Engine& engine) {
+    BuildMainMenu(engine, [](Engine& e) -> Object& { return MakeCanvas(e, "Canvas"); });
+}
+
+MainMenu& BuildMainMenu(Engine& engine, Object& (*makeUi)(Engine&)) {
     Object& controller = engine.CreateObject("MainMenu");
     MainMenu& menu = controller.AddComponent<MainMenu>();
     const Settings& settings = *engine.Service<Settings>();
@@ -39,7 +43,7 @@ void BuildMainMenuScene(Engine& engine) {
     menu.click = &SoundSource(controller, "Click", Sound::ButtonClick);
     menu.race = &SoundSource(controller, "Race", Sound::GoSignal);
 
-    Object& canvas = MakeCanvas(engine, "Canvas");
+    Object& canvas = makeUi(engine);
     Backdrop(canvas);
     Title(canvas, "POWDER & MUD", {0, 340}, 150);
     Label(canvas, "Subtitle", "MOTOCROSS ON DIRT AND SNOW", {0, 210}, {1400, 70}, 46, colour::kTextDim);
@@ -106,6 +110,7 @@ void BuildMainMenuScene(Engine& engine) {
     BuildServerIconAD(engine, settings, {icons[0], icons[1], &popupIcon});
 
     menu.loading = &MakeLoadingPanelFor(canvas, menu, false);
+    return menu;
 }
 
 }  // namespace pm::game

@@ -6,6 +6,8 @@
 
 namespace pm::game::menukit {
 
+Object& MakeFlow2dUi(Engine& engine) { return uikit::MakeUiCamera(engine, "UICamera"); }
+
 AudioSource& SoundSource(Object& parent, const std::string& name, Sound sound, bool loop) {
     Object& o = parent.GetEngine().CreateObject(name, &parent.GetTransform());
     auto& source = o.AddComponent<AudioSource>();

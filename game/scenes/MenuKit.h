@@ -10,7 +10,8 @@
 
 namespace pm {
 class AudioSource;
-}
+class Engine;
+}  // namespace pm
 
 namespace pm::game {
 enum class Sound;
@@ -32,6 +33,9 @@ Object& MakeLoadingPanelFor(Object& canvas, Controller& controller, bool announc
     };
     return panel.root;
 }
+
+// The root of the 2D-camera flow's screens: its 2D camera, named "UICamera".
+Object& MakeFlow2dUi(Engine& engine);
 
 // An audio source on a new child object, with one of the bank's sounds.
 AudioSource& SoundSource(Object& parent, const std::string& name, Sound sound, bool loop = false);

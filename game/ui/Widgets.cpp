@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/UiSystem.h"
+#include "packages/camera2d/Camera2D.h"
 
 namespace pm::game::uikit {
 
@@ -67,6 +68,14 @@ Object& MakeCanvas(Engine& engine, const std::string& name, int sortOrder) {
     auto& canvas = o.AddComponent<ui::Canvas>();
     canvas.sortOrder = sortOrder;
     canvas.match = 1.0f;
+    return o;
+}
+
+Object& MakeUiCamera(Engine& engine, const std::string& name) {
+    Object& o = camera2d::CreateCamera2D(engine, name);
+    auto& camera = *o.GetComponent<camera2d::Camera2D>();
+    camera.nativeResolution = ui::Canvas::kReferenceResolution;
+    camera.match = 1.0f;
     return o;
 }
 

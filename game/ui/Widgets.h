@@ -34,6 +34,9 @@ std::shared_ptr<ui::Font> GameFont(Engine& engine);
 // A screen-space canvas on a new root object. It keeps the reference height (landscape phones differ
 // in width), so wider screens show more of the backdrop at the sides.
 Object& MakeCanvas(Engine& engine, const std::string& name, int sortOrder = 0);
+// The same for the 2D-camera flow: a 2D camera on a new root object (its UI goes under it), laid out on
+// the same reference and scaled as MakeCanvas's canvas is.
+Object& MakeUiCamera(Engine& engine, const std::string& name);
 // An empty element pinned to a point of its parent (0,0 bottom-left, 1,1 top-right): controls in a
 // screen corner go under one, so they stay in the corner on any phone's aspect ratio.
 Object& Anchor(Object& parent, const std::string& name, glm::vec2 point);

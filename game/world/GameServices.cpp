@@ -12,6 +12,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/store/Store.h"
 #include "game/core/Analytics.h"
+#include "game/core/GameFlow.h"
 #include "game/menus/MainMenu.h"
 #include "game/promo/PromoSettings.h"
 #include "game/race/RaceAutopilot.h"
@@ -161,6 +162,7 @@ void RegisterAdSettings(Settings& settings) {
 }
 
 void RegisterGameSettings(Settings& settings) {
+    RegisterFlowSettings(settings);
     RegisterAdSettings(settings);
     RegisterPromoSettings(settings);
     RegisterMenuSettings(settings);

@@ -19,8 +19,8 @@ struct AdSimulation;
 
 namespace pm::game {
 
-// The game's setting keys (ads, consent, the ad simulation), registered beside the engine's before
-// the settings file is read.
+// The game's setting keys (its flow, ads, consent, the ad simulation), registered beside the engine's
+// before the settings file is read.
 void RegisterGameSettings(Settings& settings);
 // The ad, consent and ad-simulation keys alone.
 void RegisterAdSettings(Settings& settings);

@@ -28,6 +28,20 @@ public:
     glm::mat4 ViewProjection() const;
     glm::vec2 ScreenToWorld(glm::vec2 screenPixels) const;
     glm::vec2 WorldToScreen(glm::vec2 point) const;
+
+    // The same for a screen of `screenPixels` (the current one is the UI's drawable size).
+    float ScaleFactorFor(glm::vec2 screenPixels) const;
+    glm::mat4 ViewProjectionFor(glm::vec2 screenPixels) const;
+
+protected:
+    // The canvas it draws through follows the camera: on while the camera is, at its sort order.
+    void OnEnabled() override;
+    void Update() override;
+    void OnDisabled() override;
+
+private:
+    glm::vec2 ScreenSize() const;
+    void SyncCanvas(bool enabled);
 };
 
 // An object named `name` carrying a Camera2D and everything it draws through; UI elements created

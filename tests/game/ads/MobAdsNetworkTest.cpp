@@ -82,6 +82,34 @@ TEST(MobAdsNetworkBoot, TheConsentStepDecidesWhetherAdsStartAndWhenTheMenuOpens)
     }
 }
 
+// game.flow=2d: the same waits lead to the 2D-camera flow's menu instead, with or without ads.
+TEST(MobAdsNetworkBoot, TheChosenFlowDecidesWhichMenuTheBootOpens) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> settings;
+        double menuAt;
+    };
+    const Case cases[] = {
+        {"ads started", {"consent.region=other", "game.flow=2d"}, 0.5 + 5},
+        {"no ads", {"consent.form_error=Broken", "game.flow=2d"}, 1.0 + 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdsWorld world({c.settings});
+        double openedAt = -1;
+        world.engine.MutableScenes().SetBuilder("menu", [&openedAt](Engine& e) {
+            e.CreateObject("Menu");
+            openedAt = e.GetTime().RealTime();
+        });
+        world.Boot();
+        world.RunUntil(10);
+        EXPECT_EQ(world.engine.ActiveScene().Name(), "menu");
+        EXPECT_NEAR(openedAt, c.menuAt, 2 * kFrame);
+        EXPECT_TRUE(world.menuLoadsAt.empty()) << "the main flow's menu never opens";
+        EXPECT_EQ(world.Count("Boot: loading \"menu\""), 1u);
+    }
+}
+
 TEST(MobAdsNetworkBoot, AnAppOpenAdNotReadyAtBootIsLoggedAndTheMenuStillOpens) {
     AdsWorld world({{"consent.region=other", "ads.sim.app_open.latency_s=30"}});
     world.Boot();
