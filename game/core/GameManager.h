@@ -23,11 +23,14 @@ public:
     bool isFromMenu = false;    // the mode selection was reached from the main menu
     bool bikesUnlock = false;   // all four garage bikes are open: a won race pays no coins
     // The 2D-camera flow.
-    int rateUsCount = 0;
-    bool pressed = false;
-    bool pause = false;
-    bool game_over = false;
-    bool level_completed = false;
+    int rateUsCount = 0;           // level completions counted toward the rate prompt
+    bool pressed = false;          // a prompt is up: the result buttons are blocked
+    bool pause = false;            // the race is paused
+    bool game_over = false;        // the race is lost
+    bool level_completed = false;  // the race is won
+    int rings_collected = 0;       // rings picked up in this race
+    int totalenemyVehicles = 0;    // computer riders in the race
+    bool FadeProcess = false;      // a slow fade has run to its end
 
 private:
     GameManager() = default;

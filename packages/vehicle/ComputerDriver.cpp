@@ -91,6 +91,7 @@ std::optional<DriveInputs> ComputerDriver::Decide(VehicleController& controller,
     brakeInput = decision.inputs.brake;
     steerInput = decision.inputs.steer;
     lap = brain_->Lap();
+    waypointsPassed = brain_->WaypointsPassed();
     return decision.inputs;
 }
 

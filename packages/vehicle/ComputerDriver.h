@@ -35,6 +35,7 @@ public:
     float brakeInput = 0;     // 0..1
     float throttleInput = 0;  // 0..1
     std::int32_t lap = 0;     // laps completed along its path
+    std::int32_t waypointsPassed = 0;  // waypoints passed going forward along its path, every lap counted
 
     // Its driving on the current path, once it has driven it.
     const DriverBrain* Brain() const { return brain_.get(); }

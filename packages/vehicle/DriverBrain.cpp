@@ -97,7 +97,8 @@ float DriverBrain::UsableHalfWidth(float distance) const {
 void DriverBrain::Locate(glm::vec3 position) {
     const racepos::TrackPath& line = path_.Line();
     racepos::TrackPath::Projection at;
-    if (!placed_) {
+    const bool first = !placed_;
+    if (first) {
         at = line.ProjectNearest(position);
         // A rider in the second half of the lap is behind the first waypoint, on the grid.
         wraps_ = at.distance >= line.Length() / 2 ? -1 : 0;
@@ -111,6 +112,16 @@ void DriverBrain::Locate(glm::vec3 position) {
         if (moved > line.Length() / 2) --wraps_;
     }
     lap_ = std::max(lap_, wraps_);
+    if (!first) {
+        // Waypoints moved over since the last step, the short way round the loop: forward counts up,
+        // back down, so riding back over some and forward again does not count them twice.
+        const int waypoints = static_cast<int>(path_.WaypointCount());
+        int moved = static_cast<int>(at.segment) - static_cast<int>(segment_);
+        if (moved > waypoints / 2) moved -= waypoints;
+        if (moved < -waypoints / 2) moved += waypoints;
+        progress_ += moved;
+        waypointsPassed_ = std::max(waypointsPassed_, progress_);
+    }
     segment_ = at.segment;
     distance_ = at.distance;
     // The road here, for the rest of the step.

@@ -95,6 +95,9 @@ public:
     // Laps completed: the first waypoint passed going forward, a start on the grid behind it not
     // counted, riding back over it and forward again not counted twice.
     int Lap() const { return lap_; }
+    // Waypoints passed going forward since it was first placed, over every lap; riding back over some
+    // and forward again does not count them twice.
+    int WaypointsPassed() const { return waypointsPassed_; }
     // Where the rider was found in its last step: along the line (0 to its length), the segment (the
     // last waypoint passed) and its distance right of the centre line.
     float Distance() const { return distance_; }
@@ -182,6 +185,8 @@ private:
     float usable_ = 0;                          // the half width its line may use there
     int wraps_ = 0;
     int lap_ = 0;
+    int progress_ = 0;  // waypoints ahead of where it was first found (negative: behind)
+    int waypointsPassed_ = 0;
 
     bool released_ = false;
     float reactionLeft_ = 0;

@@ -357,9 +357,20 @@ TEST(DriverBrain, InTheAirItStraightensAndLetsGoOfTheBrakes) {
     EXPECT_EQ(rider.brain.Inputs().steer, 0.0f);
 }
 
-TEST(DriverBrain, CountsLapsForwardOverTheFirstWaypointOnlyOnce) {
+TEST(DriverBrain, CountsLapsAndWaypointsForwardOverEachOnlyOnce) {
     const WaypointPath& path = TestPath();
     DriverBrain brain(path, 1);
+    const int waypoints = static_cast<int>(path.WaypointCount());
+    // Waypoints whose place lies in (from, to] along the line, counted over laps.
+    const auto between = [&](double from, double to) {
+        int n = 0;
+        for (int lap = -1; lap <= 2; ++lap)
+            for (int i = 0; i < waypoints; ++i) {
+                const double at = path.Line().DistanceAt(static_cast<size_t>(i)) + lap * double(path.Length());
+                if (at > from && at <= to) ++n;
+            }
+        return n;
+    };
     // Scripted positions along the centre line, each a step.
     double along = -10;  // on the grid, behind the line
     const auto rideTo = [&](double to) {
@@ -373,15 +384,21 @@ TEST(DriverBrain, CountsLapsForwardOverTheFirstWaypointOnlyOnce) {
     };
     rideTo(5);
     EXPECT_EQ(brain.Lap(), 0);  // crossing from the grid starts the first lap
+    // The first step already stands half a metre on.
+    EXPECT_EQ(brain.WaypointsPassed(), between(-9.5, 5));
     rideTo(path.Length() - 5);
     EXPECT_EQ(brain.Lap(), 0);
     rideTo(path.Length() + 5);
     EXPECT_EQ(brain.Lap(), 1);
+    EXPECT_EQ(brain.WaypointsPassed(), between(-9.5, path.Length() + 5));
     rideTo(path.Length() - 5);  // back over the line
+    EXPECT_EQ(brain.WaypointsPassed(), between(-9.5, path.Length() + 5));
     rideTo(path.Length() + 5);  // and forward again
     EXPECT_EQ(brain.Lap(), 1);
+    EXPECT_EQ(brain.WaypointsPassed(), between(-9.5, path.Length() + 5));
     rideTo(2 * path.Length() + 1);
     EXPECT_EQ(brain.Lap(), 2);
+    EXPECT_EQ(brain.WaypointsPassed(), between(-9.5, 2 * path.Length() + 1));
 }
 
 TEST(DriverBrain, SameSeedSameInputsAnotherSeedOthers) {
