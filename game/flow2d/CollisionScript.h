@@ -3,6 +3,8 @@
 
 namespace pm::game {
 
+class play;
+
 // On every bike of "playscreen": counts its laps at its finish trigger, decides the player's place and
 // result on the player's last lap, parks a computer rider that has finished, and ends the race when a
 // bike hits a deadly obstacle (tag "gameover").
@@ -25,6 +27,12 @@ protected:
     void OnSceneStart() override;
     void OnTriggerEnter(Collider& other) override;
     void OnCollisionEnter(const Collision& collision) override;
+
+private:
+    // `once` for 5 s from now.
+    void CountOnce();
+    void PlayerFinish(play& race);
+    void RiderFinish(play& race);
 };
 
 // The same behaviour under its other name; a scene may use either.

@@ -26,6 +26,24 @@ class play : public Behaviour {
 public:
     static constexpr int kLevels = 10;
     static constexpr int kRiders = 9;
+    // The object of the 2D camera: the screens are its children.
+    static constexpr const char* kScreensHolder = "Camera2D";
+
+    // What a level asks: its track (1..3), the first rider's top speed (km/h; each next rider 10
+    // less), its laps, the place that wins at worst, and the coins a win pays.
+    struct LevelRules {
+        int track;
+        int aiTopSpeed;
+        int laps;
+        int placeToWin;
+        int coins;
+    };
+    // `level` 1..kLevels.
+    static const LevelRules& RulesOf(int level);
+    // The level a race of the stored "levelConditions" plays: that level, or level 1 when the value
+    // is none of this race's levels (the main flow counts to 12).
+    static int LevelToRace(int storedLevel);
+
     ~play() override;
     static play* playScript;  // the live controller; the bikes' triggers reach it through this
 
@@ -81,6 +99,33 @@ protected:
     void OnCreated() override;
     void OnSceneStart() override;
     void Update() override;
+
+private:
+    // How a fade over `fadeImg` climbs to opaque and falls back to clear. A rise wait of 0 turns the
+    // screen opaque within the frame.
+    struct FadeSteps {
+        float riseWait, riseStep;
+        float hold;
+        float fallWait, fallStep;
+        bool marksFadeProcess;
+    };
+
+    const LevelRules& Rules() const { return RulesOf(level); }
+    Object* Screen(const char* name) const;  // a child of the screens' holder, shown or not
+    void ShowScreen(const char* name, bool shown) const;
+    void SetControls(bool shown);
+    void FreezeBike(bool frozen);
+    void SetRidersKinematic(bool kinematic);
+    void PauseAudio(bool paused);
+    void SetTimeScale(float scale);
+    // The result buttons do nothing while a prompt is up or the player is leaving.
+    bool ResultButtonsBlocked() const;
+    void BeforeAd();
+    void OnOppo();
+    void StartAI();
+    void FalsePopUp();
+    void ShowAd();
+    Routine Fade(FadeSteps steps);
 };
 
 }  // namespace pm::game
