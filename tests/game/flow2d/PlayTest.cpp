@@ -100,11 +100,12 @@ TEST_F(PlayTest, TheRaceStartsFrozenWithCleanFlagsAndTheCountDownLetsItGo) {
     EXPECT_TRUE(Kinematic(Bike()));
     EXPECT_FALSE(Race().levelStarted);
 
+    const double countedDown = Now();
     Race().CallStartAI();
-    Run(1.15);
+    RunTo(countedDown + 1.2 - kJustBefore);
     EXPECT_TRUE(Kinematic(Bike())) << "the riders go 1.2 s after the count-down";
     EXPECT_FALSE(Rider(0).GetComponent<vehicle::VehicleController>()->canControl);
-    Run(0.1);
+    RunTo(countedDown + 1.2 + kJustAfter);
     EXPECT_FALSE(Kinematic(Bike()));
     EXPECT_TRUE(Rider(0).GetComponent<vehicle::VehicleController>()->canControl);
     EXPECT_TRUE(Race().levelStarted);
@@ -116,9 +117,9 @@ TEST_F(PlayTest, TheRaceStartsFrozenWithCleanFlagsAndTheCountDownLetsItGo) {
 
 TEST_F(PlayTest, TheRidersFinishCountsFromThirtyFiveSeconds) {
     Start();
-    RunUntilGameTime(34.9);
+    RunUntilGameTime(35 - kJustBefore);
     EXPECT_FALSE(Shown("Oppo"));
-    RunUntilGameTime(35.05);
+    RunUntilGameTime(35 + kJustAfter);
     EXPECT_TRUE(Shown("Oppo"));
 }
 
@@ -255,6 +256,7 @@ TEST_F(PlayTest, GoingToTheMenuShowsLoadingAndLeavesASecondLaterIgnoringEveryOth
     Start();
     GameManager::Instance().pause = true;
     Race().stuck();
+    const double pressed = Now();
     Race().goto_menu();
     EXPECT_FALSE(GameManager::Instance().pause);
     EXPECT_TRUE(Race().pressing);
@@ -264,10 +266,10 @@ TEST_F(PlayTest, GoingToTheMenuShowsLoadingAndLeavesASecondLaterIgnoringEveryOth
     Race().next_level();
     Race().resume_game();
     EXPECT_TRUE(listener->Paused()) << "resume does nothing once the player is leaving";
-    Run(0.95);
+    RunTo(pressed + 1 - kJustBefore);
     EXPECT_EQ(engine->ActiveScene().Name(), "playscreen");
     EXPECT_EQ(store->GetInt("levelConditions"), 1);
-    Run(0.1);
+    RunTo(pressed + 1 + kJustAfter);
     EXPECT_EQ(engine->ActiveScene().Name(), "menu");
 }
 
@@ -303,10 +305,10 @@ TEST_F(PlayTest, PauseStopsTimeUnlessTheRaceIsOverAndResumeLetsEverythingGoAgain
     for (int i = 0; i < play::kRiders; ++i) EXPECT_FALSE(Kinematic(Rider(i))) << i;
     Race().HideControlles();
     const double resumed = Now();
-    while (Now() < resumed + 0.18) Frame();
+    RunTo(resumed + 0.2 - kJustBefore);
     EXPECT_TRUE(Shown("pause_screen"));
     EXPECT_FALSE(Shown("BikeUI"));
-    while (Now() < resumed + 0.22) Frame();
+    RunTo(resumed + 0.2 + kJustAfter);
     EXPECT_FALSE(Shown("pause_screen"));
     EXPECT_TRUE(Shown("BikeUI"));
     EXPECT_TRUE(Shown("MapCam"));

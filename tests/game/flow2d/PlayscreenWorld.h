@@ -57,6 +57,7 @@ struct PlayscreenWorld : ::testing::Test {
     AudioListener* listener = nullptr;
     std::shared_ptr<Material> paint;
     std::vector<std::shared_ptr<Texture>> paints;  // one per garage bike
+    double sceneStart = 0;                         // game time of the race's scene-start hooks
 
     PlayscreenWorld() {
         Log::SetStderr(false);
@@ -89,6 +90,7 @@ struct PlayscreenWorld : ::testing::Test {
         ASSERT_TRUE(engine->LoadSceneNow("playscreen"));
         engine->Service<PhysicsSystem>()->ActiveWorld().SetGravity({0, 0, 0});
         Frame();  // the scene-start hooks
+        sceneStart = Now();
     }
     // Starts the race and lets the riders go: the count-down's end, then its 1.2 s.
     void StartRiders() {
@@ -101,10 +103,15 @@ struct PlayscreenWorld : ::testing::Test {
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) Frame();
     }
-    // Frames until `seconds` of game time have passed since the scene started.
-    void RunUntilGameTime(double seconds) {
-        while (engine->GetTime().GameTime() < seconds) Frame();
+    // Frames until the game time `at`. A wait of t seconds from `from` is due in the first frame at or
+    // after from + t: RunTo(from + t - kJustBefore) stops a frame short of it, RunTo(from + t + kJustAfter)
+    // runs that frame.
+    static constexpr double kJustBefore = 1.5 / 60, kJustAfter = 0.5 / 60;
+    void RunTo(double at) {
+        while (Now() < at) Frame();
     }
+    // Frames until `seconds` of game time have passed since the race's scene-start hooks ran.
+    void RunUntilGameTime(double seconds) { RunTo(sceneStart + seconds); }
     double Now() const { return engine->GetTime().GameTime(); }
 
     play& Race() const { return *play::playScript; }
@@ -122,24 +129,31 @@ struct PlayscreenWorld : ::testing::Test {
     bool Playing(const std::string& sound) const { return Named(sound).GetComponent<AudioSource>()->IsPlaying(); }
     float FadeAlpha() const { return Named("Fade").GetComponent<ui::Image>()->color.a; }
 
-    // Moves `bike` into the trigger `gate` for a few frames and back out to where it stood.
-    void Cross(Object& bike, const std::string& gate) {
+    // Moves `bike` into the trigger `gate` for a few frames and back out to where it stood. Returns
+    // the game time of the frame in which its trigger counted the pass (or of the last frame inside).
+    double Cross(Object& bike, const std::string& gate) {
         Transform& t = bike.GetTransform();
         const glm::vec3 from = t.Position();
+        const bool wasCounting = Trigger(bike).once;
         t.SetPosition(Named(gate).GetTransform().Position());
-        Run(0.05);
+        for (int frame = 0; frame < 3; ++frame) {
+            Frame();
+            if (!wasCounting && Trigger(bike).once) break;
+        }
+        const double at = Now();
         t.SetPosition(from);
         Run(0.05);
+        return at;
     }
     // A rider that has ridden `waypoints` waypoints crosses its finish.
-    void RiderCrosses(int rider, int waypoints = 150) {
+    double RiderCrosses(int rider, int waypoints = 150) {
         Driver(rider).waypointsPassed = waypoints;
-        Cross(Rider(rider), "Oppo");
+        return Cross(Rider(rider), "Oppo");
     }
     // The player's finish is switched on (the scene does it in the race) and the player crosses it.
-    void PlayerCrosses() {
+    double PlayerCrosses() {
         Named("Finish").SetActive(true);
-        Cross(Bike(), "Finish");
+        return Cross(Bike(), "Finish");
     }
 
 private:
