@@ -249,7 +249,7 @@ void play::GameOver() {
 
 void play::levelComplete() {
     Store& store = Prefs();
-    if (store.GetInt(keys::flow2d::kRateUs) == 0) ActiveRateUs();
+    ActiveRateUs();  // it asks nothing of a player who has rated
     HideControlles();
     PauseAudio(true);
     store.SetInt(keys::flow2d::kCoins, SaturatingAdd(store.GetInt(keys::flow2d::kCoins), Rules().coins));

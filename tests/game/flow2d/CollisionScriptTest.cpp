@@ -67,6 +67,9 @@ TEST_F(CollisionScriptTest, ARiderCountsItsLapsOnceEachAndIsParkedAfterTheLast) 
     EXPECT_FALSE(Trigger(rider).once);
 
     rider.GetTransform().SetEulerAngles({20, 70, -35});
+    // Let go with no path to ride, so that the waypoint count set here is the one its finish reads.
+    Driver(0).waypointsContainer = {};
+    rider.GetComponent<vehicle::VehicleController>()->canControl = true;
     const double crossed = RiderCrosses(0);
     EXPECT_EQ(Race().posCounter, 1);
     EXPECT_FALSE(rider.GetComponent<vehicle::VehicleController>()->canControl);

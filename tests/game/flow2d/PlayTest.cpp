@@ -167,6 +167,9 @@ TEST_F(PlayTest, AStoredLevelOutsideOneToTenRacesLevelOne) {
         Race().levelComplete();
         EXPECT_TRUE(Shown("level_complete_screen"));
         EXPECT_EQ(store->GetInt("Coins"), 150);
+        Race().replay_game();
+        EXPECT_EQ(store->GetInt("levelConditions"), 1);
+        Frame();
         Race().next_level();
         Frame();
         EXPECT_EQ(store->GetInt("levelConditions"), 2);

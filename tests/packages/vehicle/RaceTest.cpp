@@ -39,6 +39,8 @@ TEST(ComputerRiders, FiveFinishThreeLapsUnaidedNoneStuckLapTimesClose) {
     for (int i = 0; i < kRiders; ++i) {
         SCOPED_TRACE(::testing::Message() << "rider " << i);
         EXPECT_LE(longestStuck[i], 3.0);
+        // Three laps from the grid, each waypoint of them passed.
+        EXPECT_GE(rig.Driver(i).waypointsPassed, kLaps * static_cast<int>(rig.container->Path().WaypointCount()));
         lapTimes.push_back((lapEnds[i][kLaps - 1] - lapEnds[i][0]) / (kLaps - 1));
     }
     // At equal settings only their lines, reactions and the traffic tell them apart.
