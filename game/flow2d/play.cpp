@@ -68,6 +68,17 @@ play::~play() {
     if (playScript == this) playScript = nullptr;
 }
 
+const Ref<Object>& play::Track() const {
+    const std::array<const Ref<Object>*, 3> tracks{&track1, &track2, &track3};
+    return *tracks[static_cast<size_t>(Rules().track - 1)];
+}
+
+const Ref<vehicle::WaypointContainer>& play::TrackPath() const {
+    const std::array<const Ref<vehicle::WaypointContainer>*, 3> paths{&waypointsContainer, &waypointsContainer2,
+                                                                      &waypointsContainer3};
+    return *paths[static_cast<size_t>(Rules().track - 1)];
+}
+
 Object* play::Screen(const char* name) const {
     Object* holder = GetEngine().Find(kScreensHolder);
     Transform* screen = holder ? holder->GetTransform().Find(name) : nullptr;
@@ -99,10 +110,7 @@ void play::OnCreated() {
     if (level != stored)
         Log::Error(fmt::format("play: \"{}\" is {}, not a level of this race (1 to {}): racing level {}",
                                keys::flow2d::kLevelConditions, stored, kLevels, level));
-    const int track = Rules().track;
-    const tracks::PlayscreenLayout& layout = tracks::PlayscreenPlacements(track);
-    const std::array<Ref<vehicle::WaypointContainer>, 3> paths{waypointsContainer, waypointsContainer2,
-                                                               waypointsContainer3};
+    const tracks::PlayscreenLayout& layout = tracks::PlayscreenPlacements(Rules().track);
     for (int i = 0; i < kRiders; ++i) {
         Object* rider = aiBikes[static_cast<size_t>(i)].Get();
         if (!rider) continue;
@@ -110,7 +118,7 @@ void play::OnCreated() {
         rider->GetTransform().SetPosition(place.position);
         rider->GetTransform().SetEulerAngles(Heading(place.headingDegrees));
         if (auto* driver = rider->GetComponent<vehicle::ComputerDriver>())
-            driver->waypointsContainer = paths[static_cast<size_t>(track - 1)];
+            driver->waypointsContainer = TrackPath();
     }
 }
 
@@ -150,12 +158,8 @@ void play::OnSceneStart() {
         physics->enginePower = kEnginePower[static_cast<size_t>(bike - 1)];
 
     const LevelRules& rules = Rules();
-    const std::array<Ref<Object>, 3> tracks{track1, track2, track3};
-    const std::array<Ref<vehicle::WaypointContainer>, 3> paths{waypointsContainer, waypointsContainer2,
-                                                               waypointsContainer3};
-    Show(tracks[static_cast<size_t>(rules.track - 1)], true);
-    if (const Ref<vehicle::WaypointContainer>& path = paths[static_cast<size_t>(rules.track - 1)])
-        path->GetObject().SetActive(true);
+    Show(Track(), true);
+    if (const Ref<vehicle::WaypointContainer>& path = TrackPath()) path->GetObject().SetActive(true);
 
     const tracks::PlayscreenLayout& layout = tracks::PlayscreenPlacements(rules.track);
     totalLaps = rules.laps;
@@ -183,11 +187,13 @@ void play::CallStartAI() {
 }
 
 void play::StartAI() {
+    // Rider i gets the level's speed less 10 i, whichever riders the scene has.
     for (const Ref<Object>& rider : aiBikes) {
-        if (!rider) continue;
-        if (auto* controller = rider->GetComponent<vehicle::VehicleController>()) controller->canControl = true;
-        if (auto* driver = rider->GetComponent<vehicle::ComputerDriver>())
-            driver->maximumSpeed = static_cast<float>(aiTopSpeed);
+        if (rider) {
+            if (auto* controller = rider->GetComponent<vehicle::VehicleController>()) controller->canControl = true;
+            if (auto* driver = rider->GetComponent<vehicle::ComputerDriver>())
+                driver->maximumSpeed = static_cast<float>(aiTopSpeed);
+        }
         aiTopSpeed -= kTopSpeedStep;
     }
     Object* countDown = GetEngine().Find("321");
@@ -206,8 +212,7 @@ void play::StartAI() {
 
 void play::SetControls(bool shown) {
     Show(bikeUI, shown);
-    const std::array<Ref<Object>, 3> tracks{track1, track2, track3};
-    if (const Ref<Object>& track = tracks[static_cast<size_t>(Rules().track - 1)])
+    if (const Ref<Object>& track = Track())
         if (Transform* mapCam = track->GetTransform().Find("MapCam")) mapCam->GetObject().SetActive(shown);
 }
 

@@ -111,6 +111,9 @@ private:
     };
 
     const LevelRules& Rules() const { return RulesOf(level); }
+    // The level's track and its riders' path.
+    const Ref<Object>& Track() const;
+    const Ref<vehicle::WaypointContainer>& TrackPath() const;
     Object* Screen(const char* name) const;  // a child of the screens' holder, shown or not
     void ShowScreen(const char* name, bool shown) const;
     void SetControls(bool shown);

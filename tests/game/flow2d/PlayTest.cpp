@@ -385,7 +385,9 @@ TEST_F(PlayTest, TheFadesClimbToOpaqueHoldAndFallBackToClearAtTheirPace) {
         EXPECT_NEAR(steps[rises].at - steps[rises - 1].at, c.hold + c.fallWait, 2 * kFrame);
         for (size_t i = rises; i < steps.size(); ++i) {
             EXPECT_NEAR(steps[i - 1].alpha - steps[i].alpha, c.fallStep, 1e-4) << "fall " << i;
-            if (i > rises) EXPECT_NEAR(steps[i].at - steps[i - 1].at, c.fallWait, kFrame) << "fall " << i;
+            if (i > rises) {
+                EXPECT_NEAR(steps[i].at - steps[i - 1].at, c.fallWait, kFrame) << "fall " << i;
+            }
         }
         // The last step takes the alpha to 0 or below, and the fade ends with it.
         EXPECT_GT(steps.back().alpha, 0.0f);
