@@ -115,6 +115,13 @@ TEST_F(PlayTest, TheRaceStartsFrozenWithCleanFlagsAndTheCountDownLetsItGo) {
     EXPECT_TRUE(Shown("Count 2"));
 }
 
+TEST_F(PlayTest, EachRidersTopSpeedFollowsItsPlaceInTheFieldWhicheverRidersTheSceneHas) {
+    Start({{"levelConditions", 9}});
+    Race().aiBikes[4] = {};
+    StartRiders();
+    for (int i : {0, 3, 5, 8}) EXPECT_EQ(Driver(i).maximumSpeed, static_cast<float>(300 - 10 * i)) << i;
+}
+
 TEST_F(PlayTest, TheRidersFinishCountsFromThirtyFiveSeconds) {
     Start();
     RunUntilGameTime(35 - kJustBefore);
