@@ -1,7 +1,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 #include <unordered_map>
+
+#include <fmt/format.h>
 
 #include "game/tracks/Random.h"
 #include "game/tracks/TrackBuild.h"
@@ -16,6 +20,7 @@ constexpr double kAreaWidth = 1.4, kAreaDepth = 1.0;
 constexpr double kMinPointDistance = 0.15;
 constexpr double kAlpha = 0.5;  // centripetal: no cusps or loops within a segment
 constexpr double kDenseStep = 0.2;
+constexpr double kCourseLead = 12;  // a course point's heading holds this far either side of it
 
 double Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
@@ -110,6 +115,40 @@ std::vector<Vec2> CatmullRom(const std::vector<Vec2>& control, double step) {
     return out;
 }
 
+// Where the circle that leaves `p` along `forward` and runs through `toward` is `along` metres from p
+// (negative: behind it).
+Vec2 OnTangentCircle(Vec2 p, Vec2 forward, Vec2 toward, double along) {
+    const Vec2 right(forward.y, -forward.x), q = toward - p;
+    const double k = 2 * glm::dot(q, right) / glm::dot(q, q);  // the circle's curvature, signed
+    if (std::abs(k * along) < 1e-9) return p + forward * along;
+    return p + forward * (std::sin(k * along) / k) + right * ((1 - std::cos(k * along)) / k);
+}
+
+// The control polygon of a fixed course, its first point first. A point with a heading gets one more
+// point before and after it, on the circles that leave it along the heading and run through its
+// neighbours: the centripetal curve's direction at a point lies along its neighbours' chord, which
+// for points on one circle is the circle's tangent, so the road passes the point on that heading
+// without a kink either side.
+std::vector<Vec2> CourseControl(const std::vector<CoursePoint>& course) {
+    const size_t n = course.size();
+    const auto at = [&](size_t i) { return Vec2(course[i % n].x, course[i % n].z); };
+    std::vector<Vec2> control;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 p = at(i);
+        if (!course[i].headingDegrees) {
+            control.push_back(p);
+            continue;
+        }
+        const double heading = glm::radians(*course[i].headingDegrees);
+        const Vec2 forward(std::sin(heading), std::cos(heading)), before = at(i + n - 1), after = at(i + 1);
+        // A third of the way to either neighbour at most, so that two points' leads never meet.
+        const double lead = std::min({kCourseLead, glm::distance(p, before) / 3, glm::distance(p, after) / 3});
+        control.insert(control.end(), {OnTangentCircle(p, forward, before, -lead), p, OnTangentCircle(p, forward, after, lead)});
+    }
+    if (course.front().headingDegrees) std::rotate(control.begin(), control.begin() + 1, control.end());
+    return control;
+}
+
 double ClosedLength(const std::vector<Vec2>& p) {
     double length = 0;
     for (size_t i = 0; i < p.size(); ++i) length += glm::distance(p[i], p[(i + 1) % p.size()]);
@@ -149,9 +188,9 @@ std::vector<double> Curvature(const std::vector<Vec2>& p, int reach) {
 }
 
 // The straightest place, looking back over the grid and ahead to the first bend.
-size_t StartSample(const std::vector<double>& curvature, double spacing) {
+size_t StartSample(const std::vector<double>& curvature, double spacing, double calmAfter) {
     const size_t n = curvature.size();
-    const int back = static_cast<int>(Shape::kCalmBefore / spacing), ahead = static_cast<int>(Shape::kCalmAfter / spacing);
+    const int back = static_cast<int>(Shape::kCalmBefore / spacing), ahead = static_cast<int>(calmAfter / spacing);
     size_t best = 0;
     double bestBend = 1e30;
     for (size_t i = 0; i < n; ++i) {
@@ -184,7 +223,7 @@ std::vector<double> SmoothClosed(const std::vector<double>& v, int reach) {
 
 // Two parts of the road, far apart along the line, closer than their widths and a gap.
 bool PartsTooClose(const Layout& l) {
-    const double cell = 14 + Shape::kRoadGap;
+    const double cell = *std::max_element(l.width.begin(), l.width.end()) + Shape::kRoadGap;
     std::unordered_map<long long, std::vector<size_t>> cells;
     const auto key = [](long long x, long long z) { return (x << 32) ^ (z & 0xffffffff); };
     for (size_t i = 0; i < l.Size(); ++i)
@@ -218,9 +257,9 @@ bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
 
 }  // namespace
 
-double StartCalm(double distance, double length) {
+double StartCalm(const TrackParams& params, double distance, double length) {
     const double after = distance, before = length - distance;
-    const double t = std::min(std::clamp((after - Shape::kCalmAfter) / Shape::kCalmRamp, 0.0, 1.0),
+    const double t = std::min(std::clamp((after - params.calmAfter) / Shape::kCalmRamp, 0.0, 1.0),
                               std::clamp((before - Shape::kCalmBefore) / Shape::kCalmRamp, 0.0, 1.0));
     return t * t * (3 - 2 * t);
 }
@@ -266,22 +305,39 @@ bool EdgesCross(const std::vector<Vec2>& left, const std::vector<Vec2>& right) {
     return false;
 }
 
+namespace {
+
+// A random layout breaking a rule is dropped for the next seed; a course breaking one is an error.
+std::optional<Layout> Reject(const TrackParams& params, const std::string& rule) {
+    if (params.course.empty()) return std::nullopt;
+    throw std::runtime_error(fmt::format("The {} course of {} points (seed {}) is no track: {}", ModeName(params.mode),
+                                         params.course.size(), params.seed, rule));
+}
+
+}  // namespace
+
 std::optional<Layout> TryLayout(const TrackParams& params, std::uint64_t seed) {
     Rng rng(StreamSeed(seed, Stream::Layout));
-    const int count = rng.Int(params.minPoints, params.maxPoints);
-    std::vector<Vec2> points;
-    for (int i = 0; i < count; ++i) points.push_back({rng.Uniform(0, kAreaWidth), rng.Uniform(0, kAreaDepth)});
-    std::vector<Vec2> control = ConvexHull(points);
-    if (control.size() < 3) return std::nullopt;
-    PushApart(control, kMinPointDistance);
-    control = DisplaceMidpoints(control, params.displacement, rng);
-    PushApart(control, kMinPointDistance);
-    if (!RelaxCorners(control, params.minCornerAngle)) return std::nullopt;
-    for (size_t i = 0; i < control.size(); ++i)
-        if (glm::distance(control[i], control[(i + 1) % control.size()]) < kMinPointDistance * 0.25) return std::nullopt;
-    // The centripetal curve keeps its shape under scaling, so one rough pass finds the scale.
-    const double scale = params.length / ClosedLength(CatmullRom(control, 0.01));
-    for (Vec2& p : control) p *= scale;
+    const bool course = !params.course.empty();
+    std::vector<Vec2> control;
+    if (course) {
+        control = CourseControl(params.course);
+    } else {
+        const int count = rng.Int(params.minPoints, params.maxPoints);
+        std::vector<Vec2> points;
+        for (int i = 0; i < count; ++i) points.push_back({rng.Uniform(0, kAreaWidth), rng.Uniform(0, kAreaDepth)});
+        control = ConvexHull(points);
+        if (control.size() < 3) return std::nullopt;
+        PushApart(control, kMinPointDistance);
+        control = DisplaceMidpoints(control, params.displacement, rng);
+        PushApart(control, kMinPointDistance);
+        if (!RelaxCorners(control, params.minCornerAngle)) return std::nullopt;
+        for (size_t i = 0; i < control.size(); ++i)
+            if (glm::distance(control[i], control[(i + 1) % control.size()]) < kMinPointDistance * 0.25) return std::nullopt;
+        // The centripetal curve keeps its shape under scaling, so one rough pass finds the scale.
+        const double scale = params.length / ClosedLength(CatmullRom(control, 0.01));
+        for (Vec2& p : control) p *= scale;
+    }
     const std::vector<Vec2> dense = CatmullRom(control, kDenseStep);
     const double denseLength = ClosedLength(dense);
 
@@ -290,25 +346,34 @@ std::optional<Layout> TryLayout(const TrackParams& params, std::uint64_t seed) {
     layout.spacing = denseLength / static_cast<double>(n);
     layout.length = denseLength;
     layout.points = Resample(dense, n, layout.spacing);
-    if (layout.points.size() != n) return std::nullopt;
-    if (rng.Chance(0.5)) std::reverse(layout.points.begin() + 1, layout.points.end());
+    if (layout.points.size() != n) return Reject(params, "its curve does not resample evenly");
+    if (!course && rng.Chance(0.5)) std::reverse(layout.points.begin() + 1, layout.points.end());
     const int reach = 2;
     layout.curvature = Curvature(layout.points, reach);
-    const size_t start = StartSample(layout.curvature, layout.spacing);
-    RotateToFront(layout.points, start);
-    RotateToFront(layout.curvature, start);
-    double tightest = 0;
-    for (double k : layout.curvature) tightest = std::max(tightest, std::abs(k));
-    if (tightest * params.minRadius > 1 || tightest * params.minRadius * Shape::kRadiusBand < 1) return std::nullopt;
+    if (!course) {
+        const size_t start = StartSample(layout.curvature, layout.spacing, params.calmAfter);
+        RotateToFront(layout.points, start);
+        RotateToFront(layout.curvature, start);
+    }
+    const auto tightest = std::max_element(layout.curvature.begin(), layout.curvature.end(),
+                                           [](double a, double b) { return std::abs(a) < std::abs(b); });
+    const double sharpest = std::abs(*tightest);
+    if (sharpest * params.minRadius > 1)
+        return Reject(params, fmt::format("its tightest bend, {:.0f} m into the lap, has a radius of {:.1f} m, under minRadius {} m",
+                                          static_cast<double>(tightest - layout.curvature.begin()) * layout.spacing,
+                                          1 / sharpest, params.minRadius));
+    // A random layout's tightest bend also sets how hard the lap is: not much wider than asked.
+    if (!course && sharpest * params.minRadius * Shape::kRadiusBand < 1) return std::nullopt;
 
     const double phase = rng.Uniform(0, 2 * kPi);
     const int waves = rng.Int(2, 5);
     layout.width.resize(n);
     std::vector<double> bank(n);
     for (size_t i = 0; i < n; ++i) {
-        const double s = static_cast<double>(i) * layout.spacing, calm = StartCalm(s, layout.length);
+        const double s = static_cast<double>(i) * layout.spacing, calm = StartCalm(params, s, layout.length);
         const double wave = Shape::kWidthWave * std::sin(2 * kPi * waves * s / layout.length + phase);
-        layout.width[i] = std::clamp(params.roadWidth + wave * calm, TrackLimits::kMinRoadWidth, TrackLimits::kMaxRoadWidth);
+        layout.width[i] = std::clamp(params.roadWidth + wave * calm + params.gridWiden * (1 - calm), TrackLimits::kMinRoadWidth,
+                                     TrackLimits::kMaxRoadWidth + params.gridWiden);
         const double k = layout.curvature[i];
         bank[i] = (k < 0 ? -1 : 1) * Shape::kMaxBank * std::min(1.0, std::abs(k) * Shape::kFullBankRadius) * calm;
     }
@@ -320,7 +385,8 @@ std::optional<Layout> TryLayout(const TrackParams& params, std::uint64_t seed) {
         left[i] = layout.points[i] - r;
         right[i] = layout.points[i] + r;
     }
-    if (EdgesCross(left, right) || PartsTooClose(layout)) return std::nullopt;
+    if (EdgesCross(left, right)) return Reject(params, "the edges of its road cross");
+    if (PartsTooClose(layout)) return Reject(params, fmt::format("two parts of its road come within {} m of each other", Shape::kRoadGap));
     return layout;
 }
 

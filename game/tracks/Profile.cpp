@@ -39,8 +39,8 @@ double MaxBendOver(const Layout& l, double from, double to) {
     return bend;
 }
 
-bool Calm(const Layout& l, double from, double to) {
-    return from >= Shape::kCalmAfter + Shape::kCalmRamp && to <= l.length - Shape::kCalmBefore - Shape::kCalmRamp;
+bool Calm(const TrackParams& p, const Layout& l, double from, double to) {
+    return from >= p.calmAfter + Shape::kCalmRamp && to <= l.length - Shape::kCalmBefore - Shape::kCalmRamp;
 }
 
 struct Span {
@@ -68,7 +68,7 @@ std::vector<Jump> PlaceJumps(const TrackParams& p, const Layout& l, Rng& rng) {
             double bestStart = -1, bestBend = straightness;
             for (double s = 0; s < l.length; s += 4 * l.spacing) {
                 const double from = s - 10, to = s + up + std::max(down, kJumpRunOut);
-                if (!Calm(l, from, to)) continue;
+                if (!Calm(p, l, from, to)) continue;
                 if (std::any_of(taken.begin(), taken.end(), [&](const Span& t) { return t.Overlaps(from, to, kJumpGap); }))
                     continue;
                 const double bend = MaxBendOver(l, from, to);
@@ -97,7 +97,7 @@ std::vector<bool> PlaceIce(const TrackParams& p, const Layout& l, const std::vec
         for (int attempt = 0; attempt < 40; ++attempt) {
             const double from = rng.Uniform(0, l.length), to = from + rng.Uniform(18, 35);
             // On the straighter parts: ice makes a rider careful, it does not throw him off in a bend.
-            if (!Calm(l, from, to) || MaxBendOver(l, from - 20, to + 20) * kIceBendRadius > 1) continue;
+            if (!Calm(p, l, from, to) || MaxBendOver(l, from - 20, to + 20) * kIceBendRadius > 1) continue;
             if (std::any_of(taken.begin(), taken.end(), [&](const Span& t) { return t.Overlaps(from, to, 50); })) continue;
             taken.push_back({from, to});
             for (size_t i = static_cast<size_t>(std::ceil(from / l.spacing)); static_cast<double>(i) * l.spacing <= to; ++i)
@@ -132,7 +132,7 @@ std::vector<DropSpan> PlaceDrops(const TrackParams& p, const Layout& l, const st
         d.last = std::min(std::min(end, mid + longest / 2) + pad, n - 1);
         d.side = l.curvature[mid] > 0 ? -1 : 1;  // the outside of the bend
         const double from = static_cast<double>(d.first) * l.spacing, to = static_cast<double>(d.last) * l.spacing;
-        const bool clear = Calm(l, from, to) && std::none_of(jumps.begin(), jumps.end(), [&](const Jump& j) {
+        const bool clear = Calm(p, l, from, to) && std::none_of(jumps.begin(), jumps.end(), [&](const Jump& j) {
                                return Span{j.rampStart - 20.0, j.landingEnd + kJumpRunOut}.Overlaps(from, to, 0);
                            });
         if (clear) candidates.push_back({d, rng.Next()});
@@ -176,7 +176,7 @@ Profile BuildProfile(const TrackParams& p, const Layout& l, std::uint64_t seed) 
     double steepest = 0;
     for (size_t i = 0; i < n; ++i) {
         const double s = static_cast<double>(i) * l.spacing;
-        profile.elevation[i] *= (highest > 0 ? p.hillHeight / highest : 0) * StartCalm(s, l.length);
+        profile.elevation[i] *= (highest > 0 ? p.hillHeight / highest : 0) * StartCalm(p, s, l.length);
         if (i > 0) steepest = std::max(steepest, std::abs(profile.elevation[i] - profile.elevation[i - 1]) / l.spacing);
     }
     if (steepest > p.maxGrade)
@@ -186,7 +186,7 @@ Profile BuildProfile(const TrackParams& p, const Layout& l, std::uint64_t seed) 
     profile.jumpRise.assign(n, 0);
     for (const Jump& j : profile.jumps)
         for (size_t i = 0; i < n; ++i) profile.jumpRise[i] += JumpHeight(j, static_cast<double>(i) * l.spacing);
-    for (size_t i = 0; i < n; ++i) profile.elevation[i] += profile.jumpRise[i];
+    for (size_t i = 0; i < n; ++i) profile.elevation[i] += profile.jumpRise[i] + p.height;
 
     profile.ice = p.mode == TrackMode::Snow ? PlaceIce(p, l, profile.jumps, rng) : std::vector<bool>(n, false);
 

@@ -126,8 +126,11 @@ std::uint64_t Checksum(const Track& t) {
     h.Value(p.seed);
     for (int v : {p.minPoints, p.maxPoints, p.jumps, p.drops, p.icePatches}) h.Value(v);
     for (double v : {p.displacement, p.minCornerAngle, p.minRadius, p.length, p.roadWidth, p.hillHeight, p.maxGrade,
-                     p.jumpHeight, p.propDensity})
+                     p.jumpHeight, p.propDensity, p.height, p.calmAfter, p.gridWiden})
         h.Value(v);
+    h.Value(p.course.size());
+    for (const CoursePoint& c : p.course)
+        for (double v : {c.x, c.z, c.headingDegrees.has_value() ? 1.0 : 0.0, c.headingDegrees.value_or(0)}) h.Value(v);
     h.Value(t.layoutSeed);
     h.Value(t.attempts);
     h.Value(t.length);

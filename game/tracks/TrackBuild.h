@@ -17,7 +17,6 @@ using Vec2 = glm::dvec2;  // (x, z) seen from above
 struct Shape {
     static constexpr double kSpacing = 1.5;         // target distance between centre samples
     static constexpr double kCalmBefore = 60;       // before the line: the grid, flat and straight
-    static constexpr double kCalmAfter = 30;        // after it
     static constexpr double kCalmRamp = 40;         // over which hills and banking come in
     static constexpr double kMaxBank = 0.14;        // radians, about 8°
     static constexpr double kFullBankRadius = 30;   // bends this tight get all of it
@@ -32,8 +31,9 @@ struct Shape {
     static constexpr double kDropReach = 35;        // how far out from the road a drop's pit reaches
 };
 
-// 0 at the start line and the grid behind it, rising smoothly to 1 away from it.
-double StartCalm(double distance, double length);
+// 0 at the start line, the grid behind it and params.calmAfter past it, rising smoothly to 1 away
+// from them.
+double StartCalm(const TrackParams& params, double distance, double length);
 
 // The accepted horizontal layout: evenly spaced samples, the first on the start line.
 struct Layout {
@@ -52,7 +52,8 @@ struct Layout {
 };
 
 // One layout from `seed`, or nothing when it breaks a rule (a bend tighter than the minimum radius,
-// crossing road edges, two parts of the road too close): the caller then tries the next seed.
+// crossing road edges, two parts of the road too close): the caller then tries the next seed. A fixed
+// course has no other seed to try: its breaking a rule throws std::runtime_error naming the rule.
 std::optional<Layout> TryLayout(const TrackParams& params, std::uint64_t seed);
 
 // Whether any two segments of the two closed edge lines (each against itself and the other) cross,

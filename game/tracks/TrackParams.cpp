@@ -51,6 +51,21 @@ void Validate(const TrackParams& p) {
     CheckCount(p, "icePatches", p.icePatches, 0, 8);
     if (p.icePatches > 0 && p.mode != TrackMode::Snow) Refuse(p, "icePatches are for snow tracks only");
     Check(p, "propDensity", p.propDensity, 0, 4);
+    Check(p, "height", p.height, -TrackLimits::kMaxHeight, TrackLimits::kMaxHeight, " m");
+    Check(p, "calmAfter", p.calmAfter, 0, TrackLimits::kMaxCalmAfter, " m");
+    Check(p, "gridWiden", p.gridWiden, 0, TrackLimits::kMaxGridWiden, " m");
+    if (p.course.empty()) return;
+    if (p.course.size() < 3) Refuse(p, fmt::format("a course of {} points is not a lap: it needs 3 or more", p.course.size()));
+    for (size_t i = 0; i < p.course.size(); ++i) {
+        const CoursePoint& c = p.course[i];
+        const double heading = c.headingDegrees.value_or(0);
+        if (!std::isfinite(c.x) || !std::isfinite(c.z) || !std::isfinite(heading))
+            Refuse(p, fmt::format("course point {} ({}, {}, heading {}) is not a finite number", i, c.x, c.z, heading));
+        const CoursePoint& next = p.course[(i + 1) % p.course.size()];
+        if (std::hypot(next.x - c.x, next.z - c.z) < TrackLimits::kMinCourseStep)
+            Refuse(p, fmt::format("course points {} and {} are closer than {} m", i, (i + 1) % p.course.size(),
+                                  TrackLimits::kMinCourseStep));
+    }
 }
 
 }  // namespace pm::tracks

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace pm::tracks {
 
@@ -7,6 +9,13 @@ namespace pm::tracks {
 enum class TrackMode { Dirt = 1, Snow = 2 };
 
 const char* ModeName(TrackMode mode);
+
+// A point of a fixed course, in world metres seen from above. The road passes through it, and where a
+// heading is given (degrees about Y, positive from +Z toward +X) it passes along that heading.
+struct CoursePoint {
+    double x = 0, z = 0;
+    std::optional<double> headingDegrees;
+};
 
 // What a track is generated from: a seed and how hard the track should ride. Every length in metres.
 struct TrackParams {
@@ -39,6 +48,18 @@ struct TrackParams {
     int icePatches = 0;
     // Trees, rocks and the like, per area; 1 is the usual scenery.
     double propDensity = 1;
+
+    // A fixed course instead of the random hull: the layout's control polygon, in riding order, laid
+    // where it stands (not scaled, so `length` and the hull's fields are not used), the start line on
+    // its first point. Empty for a random layout. A course that breaks a layout rule is an error,
+    // not a reason to try another seed.
+    std::vector<CoursePoint> course;
+    // The road's height at the start line: the hills rise and fall about it.
+    double height = 0;
+    // How far past the line the road stays flat and unbanked (the stretch before it is fixed).
+    double calmAfter = 30;
+    // How much wider than roadWidth the road is over that calm stretch, for a grid wider than the road.
+    double gridWiden = 0;
 };
 
 // The accepted ranges, named by the error messages.
@@ -47,6 +68,8 @@ struct TrackLimits {
     static constexpr double kMinRoadWidth = 10, kMaxRoadWidth = 14;
     static constexpr double kMinLength = 400, kMaxLength = 3000;
     static constexpr double kMinRadius = 12, kMaxRadius = 200;
+    static constexpr double kMaxGridWiden = 20, kMaxCalmAfter = 300, kMaxHeight = 1000;
+    static constexpr double kMinCourseStep = 1;  // between neighbouring course points
 };
 
 // Throws std::invalid_argument naming the seed, the field, its value and the accepted range when a
