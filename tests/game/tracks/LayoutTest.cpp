@@ -1,4 +1,6 @@
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -75,6 +77,77 @@ TEST(TrackLayout, RejectedLayoutsAdvanceTheSeedAndAcceptedOnesHoldTheRules) {
     }
     EXPECT_GT(accepted, 0);
     EXPECT_GT(rejected, 0);
+}
+
+// An ellipse 400 m by 240 m, eight points round it clockwise seen from above, two of them with a heading:
+// the first on the ellipse's own direction there, the fifth turned 10° off it.
+TrackParams EllipseCourse() {
+    TrackParams p;
+    p.minRadius = 12;
+    for (int i = 0; i < 8; ++i) {
+        const double a = 2 * 3.14159265358979 * i / 8;
+        CoursePoint c{200 * std::sin(a), 120 * std::cos(a), std::nullopt};
+        const double along = glm::degrees(std::atan2(200 * std::cos(a), -120 * std::sin(a)));
+        if (i == 0) c.headingDegrees = along;
+        if (i == 4) c.headingDegrees = along + 10;
+        p.course.push_back(c);
+    }
+    return p;
+}
+
+double Heading(Vec2 forward) { return glm::degrees(std::atan2(forward.x, forward.y)); }
+
+TEST(TrackLayout, ACourseIsLaidWhereItStandsThroughItsPointsAlongTheirHeadings) {
+    const TrackParams p = EllipseCourse();
+    const std::optional<Layout> l = TryLayout(p, p.seed);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->points.front(), Vec2(p.course[0].x, p.course[0].z)) << "the start line on the first point";
+    EXPECT_NEAR(l->length, 1016, 25) << "the ellipse's own length, not scaled to params.length";
+    for (size_t k = 0; k < p.course.size(); ++k) {
+        const Vec2 c(p.course[k].x, p.course[k].z);
+        size_t nearest = 0;
+        for (size_t i = 0; i < l->Size(); ++i)
+            if (glm::distance(l->points[i], c) < glm::distance(l->points[nearest], c)) nearest = i;
+        EXPECT_LT(glm::distance(l->points[nearest], c), l->spacing * 0.5 + 0.05) << "course point " << k;
+        if (p.course[k].headingDegrees) {
+            const double off = std::remainder(Heading(l->Forward(nearest)) - *p.course[k].headingDegrees, 360.0);
+            EXPECT_LT(std::abs(off), 1.0) << "course point " << k;
+        }
+    }
+    // In riding order: from the first point the road runs on to the second, not back to the last.
+    EXPECT_LT(glm::distance(l->points[l->Size() / 8], Vec2(p.course[1].x, p.course[1].z)), 40);
+}
+
+TEST(TrackLayout, ACourseBreakingALayoutRuleIsAnErrorNamingTheRule) {
+    const struct {
+        const char* what;
+        void (*spoil)(TrackParams&);
+        const char* message;
+    } cases[] = {
+        {"a bend too tight", [](TrackParams& p) { p.minRadius = 150; }, "under minRadius 150 m"},
+        {"a figure of eight",
+         [](TrackParams& p) {
+             p.course.clear();
+             for (int i = 0; i < 12; ++i) {
+                 const double a = 2 * 3.14159265358979 * i / 12;
+                 p.course.push_back({300 * std::sin(a), 150 * std::sin(2 * a), std::nullopt});
+             }
+         },
+         "the edges of its road cross"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrackParams p = EllipseCourse();
+        p.seed = 9;
+        c.spoil(p);
+        try {
+            TryLayout(p, p.seed);
+            ADD_FAILURE() << "laid";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("seed 9"), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/tracks/PlayscreenTracks.h"
 #include "game/tracks/TrackGenerator.h"
 #include "game/tracks/TrackLevels.h"
 #include "game/tracks/TrackStyle.h"
@@ -75,7 +76,8 @@ void ExpectClosedEvenCentreLine(const Track& t) {
         const CentreSample& s = t.centreLine[i];
         const float step = glm::distance(Xz(s.position), Xz(t.centreLine[(i + 1) % n].position));
         ASSERT_TRUE(step >= 1.0f && step <= 2.0f) << "sample " << i << " is " << step << " m from the next";
-        ASSERT_TRUE(s.width >= 10 && s.width <= 14) << "sample " << i << " width " << s.width;
+        ASSERT_TRUE(s.width >= TrackLimits::kMinRoadWidth && s.width <= TrackLimits::kMaxRoadWidth + t.params.gridWiden)
+            << "sample " << i << " width " << s.width;
         ASSERT_TRUE(std::isfinite(s.position.y) && std::isfinite(s.banking)) << "sample " << i;
         if (i > 0) {
             ASSERT_GT(s.distance, t.centreLine[i - 1].distance);
@@ -176,7 +178,11 @@ void ExpectCheckpointsInOrderOnTheRoad(const Track& t) {
         previous = g.distance;
         const Nearest near = NearestOnLine(t, Xz(g.position));
         EXPECT_LT(near.distance, 0.1f) << "checkpoint " << i << " is off the centre line";
-        EXPECT_NEAR(g.width, t.centreLine[near.sample].width, 0.1f);
+        // The road's width there: between the nearest sample's and its neighbour's where the width changes.
+        const float before = t.centreLine[(near.sample + t.centreLine.size() - 1) % t.centreLine.size()].width;
+        const float after = t.centreLine[(near.sample + 1) % t.centreLine.size()].width;
+        EXPECT_GE(g.width, std::min({before, after, t.centreLine[near.sample].width}) - 0.01f) << "checkpoint " << i;
+        EXPECT_LE(g.width, std::max({before, after, t.centreLine[near.sample].width}) + 0.01f) << "checkpoint " << i;
         EXPECT_NEAR(g.position.y, t.RoadHeightAt(g.distance, 0), 0.05f);
     }
     for (size_t i = 0; i < t.waypoints.size(); ++i) {
@@ -232,8 +238,8 @@ void ExpectBarriersAndFailZonesBesideTheRoad(const Track& t) {
     }
 }
 
-// One track per level, every rule held against it (generating the track is the test's cost).
-TEST_P(LevelTrack, HoldsEveryRule) {
+// Every rule but the grid's, which differs between the levels' tracks and the 2D-camera race's.
+void ExpectEveryRule(const Track& t) {
     const struct {
         const char* rule;
         void (*check)(const Track&);
@@ -242,16 +248,28 @@ TEST_P(LevelTrack, HoldsEveryRule) {
         {"road edges never cross", ExpectRoadEdgesDoNotCross},
         {"the road mesh is sound", ExpectRoadMeshSound},
         {"the terrain stays below the road", ExpectTerrainBelowRoad},
-        {"the grid is behind the line on the road", ExpectGridBehindTheLineOnTheRoad},
         {"checkpoints are in order on the road", ExpectCheckpointsInOrderOnTheRoad},
         {"props stand off the road on the ground", ExpectPropsOffTheRoadOnTheGround},
         {"barriers and fail zones lie beside the road", ExpectBarriersAndFailZonesBesideTheRoad},
     };
     for (const auto& r : rules) {
         SCOPED_TRACE(r.rule);
-        r.check(track_);
+        r.check(t);
     }
 }
+
+// One track per level, every rule held against it (generating the track is the test's cost).
+TEST_P(LevelTrack, HoldsEveryRule) {
+    ExpectEveryRule(track_);
+    SCOPED_TRACE("the grid is behind the line on the road");
+    ExpectGridBehindTheLineOnTheRoad(track_);
+}
+
+// The tracks laid through the 2D-camera race's places hold the same rules; their grid is that race's
+// (PlayscreenTracksTest).
+class PlayscreenTrackRules : public testing::TestWithParam<int> {};
+TEST_P(PlayscreenTrackRules, HoldEveryRule) { ExpectEveryRule(PlayscreenTrack(GetParam())); }
+INSTANTIATE_TEST_SUITE_P(EachTrack, PlayscreenTrackRules, testing::Range(1, kPlayscreenTracks + 1));
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelTrack, testing::ValuesIn(AllLevels()), Name);
 

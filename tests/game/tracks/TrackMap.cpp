@@ -1,5 +1,6 @@
 // Draws tracks top-down into PNG files and prints their metrics: a tool for looking at the generator's
-// output, not a test. Usage: pm_track_map OUT_DIR [dirt|snow] [LEVEL...]  (default: every level of both)
+// output, not a test. Usage: pm_track_map OUT_DIR [dirt|snow] [LEVEL...]  (default: every level of both),
+// or pm_track_map OUT_DIR playscreen: the 2D-camera race's three tracks.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "game/tracks/PlayscreenTracks.h"
 #include "game/tracks/TrackGenerator.h"
 #include "game/tracks/TrackLevels.h"
 #include "game/tracks/TrackMetrics.h"
@@ -154,25 +156,31 @@ void Draw(const Track& t, const std::string& path) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: pm_track_map OUT_DIR [dirt|snow] [LEVEL...]\n");
+        std::fprintf(stderr, "usage: pm_track_map OUT_DIR [dirt|snow] [LEVEL...] | pm_track_map OUT_DIR playscreen\n");
         return 2;
     }
     const std::string out = argv[1];
+    fmt::print("mode  lvl laps  length  κ/m     rmin   slow  jumps air   width drop  ice   lap(s) score  tries\n");
+    const auto report = [&](const Track& t, const char* mode, int number, const std::string& laps, const std::string& file) {
+        const TrackMetrics m = MeasureTrack(t);
+        fmt::print("{:5} {:3} {:>4} {:7.0f} {:.4f} {:6.1f} {:5.2f} {:5} {:5.2f} {:5.1f} {:5.2f} {:5.2f} {:6.1f} {:6.2f} {:5}\n", mode, number,
+                   laps, m.length, m.curvaturePerMetre, m.smallestRadius, m.slowShare, m.jumps, m.airtime, m.meanWidth, m.dropShare,
+                   m.iceShare, m.idealLapTime, DifficultyScore(m), t.attempts);
+        Draw(t, fmt::format("{}/{}.png", out, file));
+    };
+    if (argc > 2 && std::string(argv[2]) == "playscreen") {
+        for (int n = 1; n <= kPlayscreenTracks; ++n) report(PlayscreenTrack(n), "2d", n, "-", fmt::format("playscreen_{}", n));
+        return 0;
+    }
     std::vector<TrackMode> modes = {TrackMode::Dirt, TrackMode::Snow};
     if (argc > 2) modes = {std::string(argv[2]) == "snow" ? TrackMode::Snow : TrackMode::Dirt};
     std::vector<int> levels;
     for (int i = 3; i < argc; ++i) levels.push_back(std::stoi(argv[i]));
     if (levels.empty())
         for (int l = 1; l <= kLevelCount; ++l) levels.push_back(l);
-    fmt::print("mode  lvl laps  length  κ/m     rmin   slow  jumps air   width drop  ice   lap(s) score  tries\n");
     for (TrackMode mode : modes)
-        for (int level : levels) {
-            const Track t = GenerateTrack(LevelTrackParams(mode, level));
-            const TrackMetrics m = MeasureTrack(t);
-            fmt::print("{:5} {:3} {:4} {:7.0f} {:.4f} {:6.1f} {:5.2f} {:5} {:5.2f} {:5.1f} {:5.2f} {:5.2f} {:6.1f} {:6.2f} {:5}\n", ModeName(mode), level,
-                       LevelLaps(level), m.length, m.curvaturePerMetre, m.smallestRadius, m.slowShare, m.jumps, m.airtime, m.meanWidth, m.dropShare, m.iceShare,
-                       m.idealLapTime, DifficultyScore(m), t.attempts);
-            Draw(t, fmt::format("{}/{}_{:02}.png", out, ModeName(mode), level));
-        }
+        for (int level : levels)
+            report(GenerateTrack(LevelTrackParams(mode, level)), ModeName(mode), level, std::to_string(LevelLaps(level)),
+                   fmt::format("{}_{:02}", ModeName(mode), level));
     return 0;
 }

@@ -32,6 +32,17 @@ TEST(TrackParams, BadParametersAreRefusedNamingTheField) {
         {"negative jumps", [](TrackParams& p) { p.jumps = -1; }, "jumps -1 is out of range"},
         {"ice on dirt", [](TrackParams& p) { p.icePatches = 2; }, "icePatches are for snow tracks only"},
         {"unknown mode", [](TrackParams& p) { p.mode = static_cast<TrackMode>(7); }, "mode 7 is neither dirt (1) nor snow (2)"},
+        {"NaN height", [&](TrackParams& p) { p.height = nan; }, "height is nan, not a finite number"},
+        {"negative calm", [](TrackParams& p) { p.calmAfter = -5; }, "calmAfter -5 is out of range 0..300 m"},
+        {"a grid too wide", [](TrackParams& p) { p.gridWiden = 25; }, "gridWiden 25 is out of range 0..20 m"},
+        {"a course of two points", [](TrackParams& p) { p.course = {{0, 0, {}}, {100, 0, {}}}; },
+         "a course of 2 points is not a lap: it needs 3 or more"},
+        {"a NaN course point", [&](TrackParams& p) { p.course = {{0, 0, {}}, {100, nan, {}}, {0, 100, {}}}; },
+         "course point 1 (100, nan, heading 0) is not a finite number"},
+        {"an infinite heading", [](TrackParams& p) { p.course = {{0, 0, INFINITY}, {100, 0, {}}, {0, 100, {}}}; },
+         "course point 0 (0, 0, heading inf) is not a finite number"},
+        {"a course point twice", [](TrackParams& p) { p.course = {{0, 0, {}}, {100, 0, {}}, {100.5, 0, {}}, {0, 100, {}}}; },
+         "course points 1 and 2 are closer than 1 m"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
