@@ -3,6 +3,7 @@
 // scene builds one track when it loads, so this is part of its load time.
 #include <benchmark/benchmark.h>
 
+#include "game/tracks/PlayscreenTracks.h"
 #include "game/tracks/TrackGenerator.h"
 #include "game/tracks/TrackLevels.h"
 #include "game/tracks/TrackStyle.h"
@@ -27,6 +28,22 @@ void GenerateLevelTrack(benchmark::State& state) {
     state.counters["props"] = static_cast<double>(track.props.size());
 }
 BENCHMARK(GenerateLevelTrack)->ArgsProduct({{1, 2}, benchmark::CreateDenseRange(1, 12, 1)})->Unit(benchmark::kMillisecond);
+
+// range(0): the 2D-camera race's track, laid through that race's fixed places; its scene builds one.
+void BuildPlayscreenTrack(benchmark::State& state) {
+    const int number = static_cast<int>(state.range(0));
+    Track track;
+    for (auto _ : state) {
+        track = PlayscreenTrack(number);
+        benchmark::DoNotOptimize(track.centreLine.data());
+    }
+    state.counters["length_m"] = track.length;
+    state.counters["output_KB"] = static_cast<double>(track.MemoryBytes()) / 1024.0;
+    state.counters["road_tris"] = static_cast<double>(track.road.TriangleCount());
+    state.counters["terrain_verts"] = static_cast<double>(track.terrain.heights.size());
+    state.counters["props"] = static_cast<double>(track.props.size());
+}
+BENCHMARK(BuildPlayscreenTrack)->DenseRange(1, kPlayscreenTracks)->Unit(benchmark::kMillisecond);
 
 // range(0): texture kind; 256 pixels square, as the race scenes use them.
 void PaintTexture(benchmark::State& state) {

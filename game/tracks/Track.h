@@ -115,12 +115,13 @@ struct Waypoint {
     float width = 12;
 };
 
-// A start slot behind the line, facing the riding direction.
+// A start slot: behind the line, facing the riding direction, on a generated track; where the race
+// puts its riders on a track laid through fixed places (PlayscreenTrack).
 struct GridSlot {
     glm::vec3 position{0.0f};  // on the road
     glm::vec3 forward{0, 0, 1};
     float yawDegrees = 0;
-    float distance = 0;  // along the centre line, in [0, length): just short of a full lap
+    float distance = 0;  // along the centre line, in [0, length): behind the line, just short of a full lap
 };
 
 enum class PropKind : std::uint8_t { Tree, Pine, Rock, TyreStack, Flag, Snowman };
@@ -169,7 +170,7 @@ struct Track {
     StartLine start;
     std::vector<Gate> checkpoints;  // in riding order, strictly inside (0, length)
     std::vector<Waypoint> waypoints;
-    std::vector<GridSlot> grid;  // six; the player's first, then the computer riders'
+    std::vector<GridSlot> grid;  // the player's first, then the computer riders'; six behind the line of a generated track
     std::vector<Prop> props;
     std::vector<Jump> jumps;
     std::vector<Drop> drops;
