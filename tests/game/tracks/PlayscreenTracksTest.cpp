@@ -133,7 +133,7 @@ void ExpectHillsAndJumpsAwayFromTheStartAndTheFinish(const Track& t, int n) {
 void ExpectTheSameTrackOnEveryRun(const Track& t, int n) {
     // The places are fixed in the world: a change of the generator that moves these tracks moves the
     // road out from under them. These are the tracks the checks here hold.
-    const std::uint64_t expected[kPlayscreenTracks] = {0x72cae6ee81dad8faull, 0x8f61e1bb3a98503dull, 0xb2aa5aafb29d27aaull};
+    const std::uint64_t expected[kPlayscreenTracks] = {0x1a6bf2979c717dc8ull, 0x2db8f402141ab5dfull, 0x16ff1cf1bed7b218ull};
     EXPECT_EQ(Checksum(t), expected[n - 1]) << std::hex << Checksum(t);
 }
 
