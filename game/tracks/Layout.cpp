@@ -20,7 +20,7 @@ constexpr double kAreaWidth = 1.4, kAreaDepth = 1.0;
 constexpr double kMinPointDistance = 0.15;
 constexpr double kAlpha = 0.5;  // centripetal: no cusps or loops within a segment
 constexpr double kDenseStep = 0.2;
-constexpr double kCourseLead = 12;  // a course point's heading holds this far either side of it
+constexpr double kCourseLead = 12;  // how far either side of a course point its heading's control points lie
 
 double Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
@@ -143,7 +143,8 @@ std::vector<Vec2> CourseControl(const std::vector<CoursePoint>& course) {
         const Vec2 forward(std::sin(heading), std::cos(heading)), before = at(i + n - 1), after = at(i + 1);
         // A third of the way to either neighbour at most, so that two points' leads never meet.
         const double lead = std::min({kCourseLead, glm::distance(p, before) / 3, glm::distance(p, after) / 3});
-        control.insert(control.end(), {OnTangentCircle(p, forward, before, -lead), p, OnTangentCircle(p, forward, after, lead)});
+        control.insert(control.end(),
+                       {OnTangentCircle(p, forward, before, -lead), p, OnTangentCircle(p, forward, after, lead)});
     }
     if (course.front().headingDegrees) std::rotate(control.begin(), control.begin() + 1, control.end());
     return control;
@@ -359,9 +360,10 @@ std::optional<Layout> TryLayout(const TrackParams& params, std::uint64_t seed) {
                                            [](double a, double b) { return std::abs(a) < std::abs(b); });
     const double sharpest = std::abs(*tightest);
     if (sharpest * params.minRadius > 1)
-        return Reject(params, fmt::format("its tightest bend, {:.0f} m into the lap, has a radius of {:.1f} m, under minRadius {} m",
-                                          static_cast<double>(tightest - layout.curvature.begin()) * layout.spacing,
-                                          1 / sharpest, params.minRadius));
+        return Reject(params,
+                      fmt::format("its tightest bend, {:.0f} m into the lap, has a radius of {:.1f} m, under minRadius {} m",
+                                  static_cast<double>(tightest - layout.curvature.begin()) * layout.spacing, 1 / sharpest,
+                                  params.minRadius));
     // A random layout's tightest bend also sets how hard the lap is: not much wider than asked.
     if (!course && sharpest * params.minRadius * Shape::kRadiusBand < 1) return std::nullopt;
 
@@ -372,8 +374,8 @@ std::optional<Layout> TryLayout(const TrackParams& params, std::uint64_t seed) {
     for (size_t i = 0; i < n; ++i) {
         const double s = static_cast<double>(i) * layout.spacing, calm = StartCalm(params, s, layout.length);
         const double wave = Shape::kWidthWave * std::sin(2 * kPi * waves * s / layout.length + phase);
-        layout.width[i] = std::clamp(params.roadWidth + wave * calm + params.gridWiden * (1 - calm), TrackLimits::kMinRoadWidth,
-                                     TrackLimits::kMaxRoadWidth + params.gridWiden);
+        layout.width[i] = std::clamp(params.roadWidth + wave * calm + params.gridWiden * (1 - calm),
+                                     TrackLimits::kMinRoadWidth, TrackLimits::kMaxRoadWidth + params.gridWiden);
         const double k = layout.curvature[i];
         bank[i] = (k < 0 ? -1 : 1) * Shape::kMaxBank * std::min(1.0, std::abs(k) * Shape::kFullBankRadius) * calm;
     }
@@ -386,7 +388,8 @@ std::optional<Layout> TryLayout(const TrackParams& params, std::uint64_t seed) {
         right[i] = layout.points[i] + r;
     }
     if (EdgesCross(left, right)) return Reject(params, "the edges of its road cross");
-    if (PartsTooClose(layout)) return Reject(params, fmt::format("two parts of its road come within {} m of each other", Shape::kRoadGap));
+    if (PartsTooClose(layout))
+        return Reject(params, fmt::format("two parts of its road come within {} m of each other", Shape::kRoadGap));
     return layout;
 }
 

@@ -53,25 +53,38 @@ LineIndex::Nearest LineIndex::Find(glm::vec2 xz, float maxDistance) const {
     best.distance = maxDistance;
     const int cx = CellX(xz.x), cz = CellZ(xz.y);
     const int maxRing = static_cast<int>(std::ceil(maxDistance / cell_)) + 1;
+    const auto visit = [&](int x, int z) {
+        const Span cell = Cell(x, z);
+        for (const std::uint32_t* it = cell.begin; it != cell.end; ++it) {
+            const std::uint32_t s = *it;
+            float along = 0;
+            const float d = SegmentDistance(xz, s, along);
+            // Ties go to the lower segment, so the order in which cells are visited does not matter.
+            if (d < best.distance || (d == best.distance && best.found && s < best.segment)) {
+                best.segment = s;
+                best.along = along;
+                best.distance = d;
+                best.found = true;
+            }
+        }
+    };
     for (int ring = 0; ring <= maxRing; ++ring) {
         // Every point in a cell of this ring is at least (ring - 1) cells away.
         if (best.found && static_cast<float>(ring - 1) * cell_ > best.distance) break;
-        for (int dx = -ring; dx <= ring; ++dx)
-            for (int dz = -ring; dz <= ring; ++dz) {
-                if (std::max(std::abs(dx), std::abs(dz)) != ring) continue;
-                const Span cell = Cell(cx + dx, cz + dz);
-                for (const std::uint32_t* it = cell.begin; it != cell.end; ++it) {
-                    const std::uint32_t s = *it;
-                    float along = 0;
-                    const float d = SegmentDistance(xz, s, along);
-                    if (d < best.distance || (d == best.distance && best.found && s < best.segment)) {
-                        best.segment = s;
-                        best.along = along;
-                        best.distance = d;
-                        best.found = true;
-                    }
-                }
-            }
+        // A ring around the whole grid has no cells in it, nor has any ring beyond.
+        if (cx - ring < 0 && cz - ring < 0 && cx + ring >= columns_ && cz + ring >= rows_) break;
+        if (ring == 0) {
+            visit(cx, cz);
+            continue;
+        }
+        for (int d = -ring; d <= ring; ++d) {
+            visit(cx + d, cz - ring);
+            visit(cx + d, cz + ring);
+        }
+        for (int d = -ring + 1; d < ring; ++d) {
+            visit(cx - ring, cz + d);
+            visit(cx + ring, cz + d);
+        }
     }
     if (best.found) {
         const CentreSample& a = line_[best.segment];

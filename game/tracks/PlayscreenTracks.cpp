@@ -73,6 +73,9 @@ constexpr double kRoadWidth = 13;
 constexpr double kGridWidth = 30;  // the grid spans 25 m: room either side
 constexpr double kMinRadius = 25;
 constexpr float kGridReach = 30;  // no grid place lies further from the centre line
+// A lap of 3 km has a ground four times a level's: half the scenery per area keeps the race's props
+// near the main race's count for the phone.
+constexpr double kPropDensity = 0.5;
 
 void CheckNumber(int number) {
     if (number < 1 || number > kPlayscreenTracks)
@@ -99,6 +102,7 @@ TrackParams Params(int number) {
     p.hillHeight = d.hillHeight;
     p.maxGrade = d.maxGrade;
     p.jumps = d.jumps;
+    p.propDensity = kPropDensity;
     p.course.push_back(PosePoint(placed.finish, d.lineOffset));
     for (const glm::dvec2& a : d.approach) p.course.push_back({a.x, a.y, std::nullopt});
     p.course.push_back(PosePoint(placed.playerStart, 0));

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/tracks/PlayscreenTracks.h"
 #include "game/tracks/TrackGenerator.h"
 #include "game/tracks/TrackLevels.h"
 #include "game/tracks/TrackStyle.h"
+#include "tests/game/tracks/TrackRules.h"
 
 namespace pm::tracks {
 namespace {
@@ -238,7 +238,8 @@ void ExpectBarriersAndFailZonesBesideTheRoad(const Track& t) {
     }
 }
 
-// Every rule but the grid's, which differs between the levels' tracks and the 2D-camera race's.
+}  // namespace
+
 void ExpectEveryRule(const Track& t) {
     const struct {
         const char* rule;
@@ -258,18 +259,14 @@ void ExpectEveryRule(const Track& t) {
     }
 }
 
+namespace {
+
 // One track per level, every rule held against it (generating the track is the test's cost).
 TEST_P(LevelTrack, HoldsEveryRule) {
     ExpectEveryRule(track_);
     SCOPED_TRACE("the grid is behind the line on the road");
     ExpectGridBehindTheLineOnTheRoad(track_);
 }
-
-// The tracks laid through the 2D-camera race's places hold the same rules; their grid is that race's
-// (PlayscreenTracksTest).
-class PlayscreenTrackRules : public testing::TestWithParam<int> {};
-TEST_P(PlayscreenTrackRules, HoldEveryRule) { ExpectEveryRule(PlayscreenTrack(GetParam())); }
-INSTANTIATE_TEST_SUITE_P(EachTrack, PlayscreenTrackRules, testing::Range(1, kPlayscreenTracks + 1));
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelTrack, testing::ValuesIn(AllLevels()), Name);
 
