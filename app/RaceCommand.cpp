@@ -24,6 +24,7 @@
 #include "game/race/Game_Controller.h"
 #include "game/race/PlayerBehaviour.h"
 #include "game/race/RaceAutopilot.h"
+#include "game/race/RaceRecorder.h"
 #include "game/race/RaceSeed.h"
 #include "game/race/RacingGameplay.h"
 #include "game/world/World.h"
@@ -137,7 +138,10 @@ int PlaceIn(const std::vector<std::string>& finishingOrder, const std::string& r
     return at == finishingOrder.end() ? 0 : static_cast<int>(at - finishingOrder.begin()) + 1;
 }
 
-RaceReport RideRace(const RaceRequest& request) {
+namespace {
+
+// One ride: the autopilot's, recorded, or the playback of `playback`.
+RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, const ReplayView& view) {
     const bool dirt = request.mode == "dirt";
     RaceFolder folder;
     auto& gm = game::GameManager::Instance();
@@ -147,21 +151,53 @@ RaceReport RideRace(const RaceRequest& request) {
 
     game::WorldOptions options;
     options.dataFolder = folder.Path();
-    // A fixed device, so that the scene's content does not follow the machine the race runs on.
-    options.settings = {"race.autopilot=true", fmt::format("race.autopilot_skill={}", request.skill),
-                        "device.memory_mb=4096", "consent.region=other"};
-    options.beforeServices = [&request, dirt](Store& store) {
+    options.screen = view.screen;
+    options.steppedClock = true;
+    // The command line's first, so that the race's own win: a fixed device, so that the scene's content
+    // does not follow the machine the race runs on.
+    options.settings = request.settings;
+    options.settings.insert(options.settings.end(),
+                            {fmt::format("race.autopilot={}", request.autopilot),
+                             fmt::format("race.autopilot_skill={}", request.skill), "device.memory_mb=4096",
+                             "consent.region=other"});
+    const bool tutorial = playback && playback->tutorial;
+    options.beforeServices = [&request, dirt, tutorial](Store& store) {
         store.Set(dirt ? game::keys::kLevelConditions : game::keys::kLevelConditionsSnow, request.level);
-        // Not the first race of an installation: no hints over the buttons.
-        store.Set(game::keys::kTutorial, 1);
+        // Not the first race of an installation (unless the replayed one was): no hints over the buttons.
+        store.Set(game::keys::kTutorial, tutorial ? 0 : 1);
     };
     const auto wallStart = std::chrono::steady_clock::now();
     game::World world(std::move(options));
+    const bool keep = !playback && world.GetSettings().GetBool(game::kRecordKey);
     Engine& engine = world.GetEngine();
+    if (playback && !world.GetApplication().SetQualityLevel(playback->quality))
+        throw std::runtime_error(fmt::format("the replay's quality level {} cannot be set", playback->quality));
     const char* scene = dirt ? "GameplayDirt" : "GameplaySnow";
     if (!engine.LoadSceneNow(scene)) throw std::runtime_error(fmt::format("the race scene \"{}\" does not load", scene));
+    game::RaceRecorder* recorder = engine.FindComponent<game::RaceRecorder>();
+    if (!recorder) throw std::runtime_error(fmt::format("the race scene \"{}\" has no race recorder", scene));
+    if (playback) {
+        recorder->Play(*playback);
+    } else {
+        recorder->laps = request.laps;
+        recorder->folder = request.dataFolder / "replays";
+    }
+    if (view.afterLoad) view.afterLoad(world);
+    // A frame: 1/60 s on, or the replay's next frame time; false once the replay is played out or the
+    // view is closed.
+    const auto frame = [&] {
+        if (!playback) {
+            world.Frame();
+            return true;
+        }
+        const std::optional<int64_t> micros = recorder->NextFrameMicros();
+        if (!micros || (view.beforeFrame && !view.beforeFrame(world, *micros))) return false;
+        world.SteppedClock()->Advance(*micros);
+        engine.Frame();
+        return true;
+    };
     const double simulatedStart = engine.GetTime().GameTime();
-    world.Frame();  // the scene-start hooks: the level's riders and laps are set now
+    frame();  // the scene-start hooks: the level's riders and laps are set now
 
     std::vector<Tracked> field;
     for (game::PlayerBehaviour* rider : engine.FindComponents<game::PlayerBehaviour>()) {
@@ -189,15 +225,16 @@ RaceReport RideRace(const RaceRequest& request) {
     const auto off = [&] {
         return std::none_of(field.begin(), field.end(), [](const Tracked& t) { return t.computerBike && t.computerBike->canControl; });
     };
-    while (off() && engine.GetTime().GameTime() - simulatedStart < kMaxRaceSeconds) world.Frame();
+    bool running = true;
+    while (running && off() && engine.GetTime().GameTime() - simulatedStart < kMaxRaceSeconds) running = frame();
     const double go = engine.GetTime().GameTime();
     for (Tracked& t : field) t.lapStart = go;
 
     const auto allFinished = [&] {
         return std::all_of(field.begin(), field.end(), [](const Tracked& t) { return t.lap && t.lap->hasFinished; });
     };
-    for (;;) {
-        world.Frame();
+    while (running) {
+        if (!frame()) break;
         const double now = engine.GetTime().GameTime();
         for (Tracked& t : field) {
             if (const bike::BikeState* state = StateOf(t)) {
@@ -252,13 +289,33 @@ RaceReport RideRace(const RaceRequest& request) {
     report.checksum = engine.Service<PhysicsSystem>()->ActiveWorld().Checksum();
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     report.realtimeFactor = report.wallSeconds > 0 ? report.simulatedSeconds / report.wallSeconds : 0;
+    report.replay = recorder->Recording();
+    report.checksHeld = recorder->ChecksHeld();
+    report.divergence = recorder->Divergence();
+    if (keep) report.keptAs = recorder->Keep();
     return report;
+}
+
+}  // namespace
+
+RaceReport RideRace(const RaceRequest& request) { return Ride(request, nullptr, {}); }
+
+RaceReport ReplayRace(const game::RaceReplay& replay, const ReplayView& view) {
+    const RaceRequest request{.mode = replay.mode,
+                              .level = replay.level,
+                              .bike = replay.bike,
+                              .seed = replay.seed,
+                              .skill = replay.autopilotSkill.value_or(0),
+                              .autopilot = replay.autopilotSkill.has_value(),
+                              .laps = replay.laps};
+    return Ride(request, &replay, view);
 }
 
 std::string ReportText(const RaceReport& report) {
     const RaceRequest& r = report.request;
-    std::string out = fmt::format("Race: {} level {}, bike {}, seed {}, autopilot skill {:.2f}, {} laps\n\n", r.mode,
-                                  r.level, r.bike, r.seed, r.skill, report.laps);
+    const std::string rider = r.autopilot ? fmt::format("autopilot skill {:.2f}", r.skill) : "ridden by hand";
+    std::string out = fmt::format("Race: {} level {}, bike {}, seed {}, {}, {} laps\n\n", r.mode, r.level, r.bike,
+                                  r.seed, rider, report.laps);
     out += fmt::format("{:<6}{:<16}{:>10}  {:<30}{:>9}{:>7}{:>11}\n", "Place", "Rider", "Time", "Laps", "Top km/h",
                        "Falls", "Put-backs");
     for (const RiderResult& rider : report.riders) {
@@ -296,7 +353,7 @@ nlohmann::json ReportJson(const RaceReport& report) {
             {"level", r.level},
             {"bike", r.bike},
             {"seed", r.seed},
-            {"skill", r.skill},
+            {"skill", r.autopilot ? nlohmann::json(r.skill) : nlohmann::json()},
             {"laps", report.laps},
             {"riders", riders},
             {"player_place", report.playerPlace},

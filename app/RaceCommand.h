@@ -1,13 +1,21 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "game/race/RaceReplay.h"
+#include "game/world/Backends.h"
+
 namespace CLI {
 class App;
+}
+namespace pm::game {
+class World;
 }
 
 namespace pm::app {
@@ -19,8 +27,12 @@ struct RaceRequest {
     int bike = 1;               // the garage bike, 1..4
     std::uint64_t seed = 1;     // every random draw of the race follows from it
     double skill = 0.6;         // the autopilot's, 0..1
+    bool autopilot = true;      // false: a replay of a race ridden by hand
     std::optional<int> laps;    // instead of the level's
     bool json = false;
+    // --set KEY=VALUE of the command line (race.record), and the data folder a kept replay goes to.
+    std::vector<std::string> settings;
+    std::filesystem::path dataFolder;
 };
 
 // Adds the `race` subcommand to `cli`, filling `request` as it parses.
@@ -49,6 +61,11 @@ struct RaceReport {
     double wallSeconds = 0;       // of the whole run: the world's start-up and the scene's build included
     double realtimeFactor = 0;    // simulated / wall seconds
     std::uint64_t checksum = 0;   // the physics world's, at the end
+    game::RaceReplay replay;      // the race as ridden: its recording, or the replay played back
+    std::filesystem::path keptAs;  // where the replay was written (race.record); empty if not
+    // A playback's checks of the world that held, and where it went another way (empty: it did not).
+    int checksHeld = 0;
+    std::string divergence;
 };
 
 // The rules' verdict: only first place at the line wins the level.
@@ -57,8 +74,21 @@ bool WinsLevel(int place);
 int PlaceIn(const std::vector<std::string>& finishingOrder, const std::string& rider);
 
 // Rides the race in a fresh world of its own (a temporary data folder, removed afterwards) with the
-// autopilot on the player's bike. Throws std::runtime_error naming what failed.
+// autopilot on the player's bike, recording it; with `race.record` among its settings the replay is
+// written to the data folder's replays/. Throws std::runtime_error naming what failed.
 RaceReport RideRace(const RaceRequest& request);
+
+// How a playback is shown: headless by default; a window with a hook before each frame, which gets
+// the frame's real time and returns false to stop (the window closed).
+struct ReplayView {
+    game::Screen screen = game::Screen::None;
+    std::function<void(game::World&)> afterLoad;
+    std::function<bool(game::World&, int64_t frameMicros)> beforeFrame;
+};
+
+// Plays `replay` back in a fresh world of its own, its log driving the player's bike and its frame
+// times the clock, and reports it as RideRace does. Throws std::runtime_error naming what failed.
+RaceReport ReplayRace(const game::RaceReplay& replay, const ReplayView& view = {});
 
 std::string ReportText(const RaceReport& report);
 nlohmann::json ReportJson(const RaceReport& report);

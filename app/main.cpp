@@ -7,6 +7,8 @@
 #include "app/BalanceCommand.h"
 #include "app/GameHost.h"
 #include "app/RaceCommand.h"
+#include "app/ReplayCommand.h"
+#include "engine/platform/Application.h"
 
 int main(int argc, char** argv) {
     pm::app::LaunchOptions options;
@@ -30,17 +32,30 @@ int main(int argc, char** argv) {
     CLI::App& raceCommand = pm::app::AddRaceCommand(cli, race);
     pm::app::BalanceRequest balance;
     CLI::App& balanceCommand = pm::app::AddBalanceCommand(cli, balance);
+    pm::app::ReplayRequest replay;
+    CLI::App& replayCommand = pm::app::AddReplayCommand(cli, replay);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         // What was wrong, then every option of the command it was for.
-        const CLI::App& command = raceCommand.parsed() ? raceCommand : balanceCommand.parsed() ? balanceCommand : cli;
+        const CLI::App& command = raceCommand.parsed()      ? raceCommand
+                                  : balanceCommand.parsed() ? balanceCommand
+                                  : replayCommand.parsed()  ? replayCommand
+                                                            : cli;
         std::fprintf(stderr, "powdermud: %s\n\n%s", e.what(), command.help().c_str());
         return pm::app::kExitUsage;
     }
-    if (raceCommand.parsed()) return pm::app::RunRaceCommand(race);
+    if (raceCommand.parsed()) {
+        race.settings = options.settings;
+        race.dataFolder = dataDir.empty() ? pm::DefaultDataFolder() : std::filesystem::path(dataDir);
+        return pm::app::RunRaceCommand(race);
+    }
+    if (replayCommand.parsed()) {
+        replay.headless = replay.headless || options.headless;
+        return pm::app::RunReplayCommand(replay);
+    }
     if (balanceCommand.parsed()) return pm::app::RunBalanceCommand(balance);
     if (frames >= 0) options.frames = frames;
     if (!script.empty()) {

@@ -20,6 +20,14 @@ void Time::SetFixedRate(int stepsPerSecond) {
     fixedAccumulator_ = 0;
 }
 
+void Time::ResumeAt(const Instant& at, int64_t clockNow) {
+    realNow_ = at.realNow;
+    gameNow_ = at.gameNow;
+    fixedAccumulator_ = at.fixedAccumulator;
+    gameRemainder_ = at.gameRemainder;
+    lastClock_ = clockNow;
+}
+
 int Time::BeginFrame(int64_t clockNow) {
     timeScale_ = pendingTimeScale_;
     int64_t delta = lastClock_ < 0 ? 0 : clockNow - lastClock_;

@@ -64,6 +64,18 @@ public:
 
     void SetFixedRate(int stepsPerSecond);
 
+    // The clocks between two frames: what a recording keeps so that its playback's first frame starts
+    // from the same game time, the same carried fraction of a microsecond and the same phase of the
+    // fixed step. The time scale is not in it: the scene sets its own.
+    struct Instant {
+        int64_t realNow = 0, gameNow = 0, fixedAccumulator = 0;
+        double gameRemainder = 0;
+        bool operator==(const Instant&) const = default;
+    };
+    Instant Between() const { return {realNow_, gameNow_, fixedAccumulator_, gameRemainder_}; }
+    // From `at`; the next frame's real time counts from `clockNow`.
+    void ResumeAt(const Instant& at, int64_t clockNow);
+
 private:
     friend class Engine;
     // Starts a frame at clock time `clockNow`; returns how many fixed steps it runs.

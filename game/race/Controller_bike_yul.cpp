@@ -4,6 +4,7 @@
 
 #include "engine/object/Engine.h"
 #include "engine/object/Object.h"
+#include "game/race/RaceRecorder.h"
 #include "packages/bike/BikePhysics.h"
 
 namespace pm::game {
@@ -34,6 +35,7 @@ float Controller_bike_yul::InputOf(const char* name, Ref<Controller_bike_yul>& c
 }
 
 void Controller_bike_yul::Update() {
+    if (RaceRecorder* log = recorder.Get()) pressing = log->Held(*this, pressing);
     const float step = sensitivity * GetEngine().GetTime().DeltaTime();
     input = std::clamp(input + (pressing ? step : -step), 0.0f, 1.0f);
 

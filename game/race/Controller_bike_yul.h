@@ -12,6 +12,8 @@ class Object;
 
 namespace pm::game {
 
+class RaceRecorder;
+
 // One driving button of the race ("Gas", "Brake", "Left" or "Right", by its object's name): holding it
 // raises its value smoothly from 0 to 1, letting go lowers it, and the value goes into the bikes it
 // drives. A finger on the button holds it; so may the keyboard, a gamepad and the autopilot, each on
@@ -24,6 +26,7 @@ public:
     bool pressing = false;             // the button is held
     bool steer_bool = false;           // a steering button is past its threshold
     bool valL = false, valR = false;   // "Left" / "Right" are below the release threshold
+    Ref<RaceRecorder> recorder;        // keeps the button's state each frame, or gives it in a replay
 
     static constexpr float kSteerThreshold = 0.2f;    // a steering value above this steers
     static constexpr float kReleaseThreshold = 0.1f;  // both steering values below this: straight

@@ -17,6 +17,7 @@
 #include "game/core/SoundController.h"
 #include "game/core/_PlayerPrefs.h"
 #include "game/race/RaceLevel.h"
+#include "game/race/RaceRecorder.h"
 #include "game/race/ScreenShotHandler.h"
 #include "packages/haptics/HapticsService.h"
 
@@ -124,6 +125,7 @@ Routine GamePlayScript::InterstitialAfterRealtime(double seconds, const char* wh
 }
 
 void GamePlayScript::BtnPause() {
+    if (RaceRecorder* log = recorder.Get(); log && !log->Press(ReplayPress::Pause)) return;
     PlayEffect(click);
     PauseListener(true);
     const GameManager& gm = GameManager::Instance();
@@ -136,6 +138,7 @@ void GamePlayScript::BtnPause() {
 }
 
 void GamePlayScript::BtnResume() {
+    if (RaceRecorder* log = recorder.Get(); log && !log->Press(ReplayPress::Resume)) return;
     SetTimeScale(1);
     if (GameManager::Instance().isSound) {
         PauseListener(false);
@@ -146,12 +149,26 @@ void GamePlayScript::BtnResume() {
     Show(popups[0], false);
 }
 
+void GamePlayScript::BtnSaveReplay() {
+    PlayEffect(click);
+    RaceRecorder* log = recorder.Get();
+    if (!log) return;
+    try {
+        log->Keep();
+        if (saveReplayLabel) saveReplayLabel->text = "REPLAY SAVED";
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        if (saveReplayLabel) saveReplayLabel->text = "NOT SAVED";
+    }
+}
+
 void GamePlayScript::ColorChangeToOne() {
     if (GameManager::Instance().isSound) PauseListener(false);
     if (canvas) canvas->SetEnabled(true);
 }
 
 void GamePlayScript::BtnMenu() {
+    if (RaceRecorder* log = recorder.Get(); log && !log->Leave()) return;
     SetTimeScale(1);
     PlayEffect(click);
     const bool online = GetEngine().Service<Application>()->InternetReachability() != NetworkReachability::None;
@@ -182,6 +199,7 @@ void GamePlayScript::BtnNextLevel() {
 }
 
 void GamePlayScript::LeaveForReload() {
+    if (RaceRecorder* log = recorder.Get(); log && !log->Leave()) return;
     SetTimeScale(1);
     PlayEffect(click);
     Show(loading, true);
@@ -196,6 +214,7 @@ Routine GamePlayScript::ReloadRace() {
 }
 
 void GamePlayScript::ModeSelection() {
+    if (RaceRecorder* log = recorder.Get(); log && !log->Leave()) return;
     SetTimeScale(1);
     GameManager& gm = GameManager::Instance();
     gm.Mode = gm.Mode == 1 ? 2 : 1;

@@ -20,6 +20,8 @@ namespace pm::game {
 
 // The race scenes' controller: the housekeeping when a race opens, the result panels, the reward,
 // progression, haptics, analytics and ads after a result, and every button that leaves the race.
+class RaceRecorder;
+
 class GamePlayScript : public Behaviour {
 public:
     ~GamePlayScript() override;
@@ -37,10 +39,13 @@ public:
     Ref<AudioSource> click;
     Ref<Object> x2Coins;
     Ref<ui::Text> finalCoinsText1;
+    Ref<RaceRecorder> recorder;       // keeps the race; pause and resume go through it
+    Ref<ui::Text> saveReplayLabel;    // the pause panel's "SAVE REPLAY" button's label
 
     // Bound to the race UI's buttons.
     void BtnPause();
     void BtnResume();
+    void BtnSaveReplay();
     void BtnMenu();
     void BtnReplay();
     void BtnNextLevel();

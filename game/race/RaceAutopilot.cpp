@@ -6,6 +6,7 @@
 #include "engine/object/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Settings.h"
+#include "game/race/RaceRecorder.h"
 #include "packages/bike/BikeMath.h"
 #include "packages/bike/BikePhysics.h"
 #include "packages/vehicle/WaypointContainer.h"
@@ -21,6 +22,9 @@ void RegisterRaceSettings(Settings& settings) {
     settings.Register(SettingKey::Float(kAutopilotSkillKey, 1.0, 0.0, 1.0,
                                         "How well the autopilot rides: 1 as fast as it can, 0 slowly and braking "
                                         "early."));
+    settings.Register(SettingKey::Bool(kRecordKey, false,
+                                       "Keep every race as a replay in the data folder's replays/ (the pause "
+                                       "panel's SAVE REPLAY keeps one race)."));
 }
 
 bool RaceAutopilot::Driving() const {

@@ -1,6 +1,7 @@
 #include "game/race/RaceSeed.h"
 
 #include <optional>
+#include <random>
 
 #include "game/effects/EffectRandom.h"
 #include "game/race/AISpeedHandler.h"
@@ -8,9 +9,15 @@
 namespace pm::game {
 namespace {
 
+// The seed of the race being built, and whether SeedRace gave it (kept for every race from then on)
+// or it was drawn for this race alone.
 std::optional<std::uint64_t>& Seed() {
     static std::optional<std::uint64_t> seed;
     return seed;
+}
+bool& Given() {
+    static bool given = false;
+    return given;
 }
 
 // splitmix64's finaliser: nearby inputs give unrelated outputs.
@@ -25,12 +32,24 @@ std::uint64_t StreamOf(std::uint64_t seed, RaceStream stream, std::uint64_t inde
     return Mix(Mix(seed ^ Mix(static_cast<std::uint64_t>(stream))) + index);
 }
 
-}  // namespace
-
-void SeedRace(std::uint64_t seed) {
+void Apply(std::uint64_t seed) {
     Seed() = seed;
     AISpeedHandler::SeedSpeeds(static_cast<std::uint32_t>(StreamOf(seed, RaceStream::Speeds, 0)));
     SeedEffectRandom(static_cast<std::uint32_t>(StreamOf(seed, RaceStream::Effects, 0)));
+}
+
+}  // namespace
+
+void SeedRace(std::uint64_t seed) {
+    Given() = true;
+    Apply(seed);
+}
+
+std::uint64_t BeginRaceSeed() {
+    // A given seed starts every race afresh from it, the streams rewound.
+    const std::uint64_t seed = Given() && Seed() ? *Seed() : (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+    Apply(seed);
+    return seed;
 }
 
 std::uint64_t RaceStreamSeed(RaceStream stream, std::uint64_t index, std::uint64_t unseeded) {

@@ -11,6 +11,11 @@ enum class RaceStream : std::uint64_t { Speeds = 1, Effects, Riders, Autopilot }
 // top speeds, the scene's random picks (cameras, skies, liveries) and the drivers' own streams.
 void SeedRace(std::uint64_t seed);
 
+// Called as a race scene starts to build: the race runs on the seed SeedRace gave, or, where none was
+// given (a race in the window), on a fresh one drawn now, so that every race can be kept as a replay.
+// Returns the race's seed.
+std::uint64_t BeginRaceSeed();
+
 // The seed of consumer `index` of `stream` in a seeded race; before any SeedRace, `unseeded`.
 std::uint64_t RaceStreamSeed(RaceStream stream, std::uint64_t index, std::uint64_t unseeded);
 

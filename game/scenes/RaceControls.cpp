@@ -14,8 +14,9 @@
 #include "game/race/DrivingKeys.h"
 #include "game/race/GamePlayScript.h"
 #include "game/race/RaceAutopilot.h"
-#include "game/race/RaceSeed.h"
 #include "game/race/RacePause.h"
+#include "game/race/RaceRecorder.h"
+#include "game/race/RaceSeed.h"
 #include "game/scenes/RaceSceneParts.h"
 #include "game/tracks/TrackStyle.h"
 #include "game/ui/Widgets.h"
@@ -109,6 +110,15 @@ void BuildRaceControls(RaceSceneParts& parts) {
     };
     keys.controls = buttons;
     autopilot.controls = buttons;
+    // On an object of its own, always active: it keeps every frame of the race.
+    auto& recorder = engine.CreateObject("Race recorder").AddComponent<RaceRecorder>();
+    recorder.controls = buttons;
+    recorder.mode = parts.mode == tracks::TrackMode::Dirt ? "dirt" : "snow";
+    recorder.level = parts.level;
+    recorder.seed = parts.seed;
+    recorder.quality = parts.quality;
+    for (const Ref<Controller_bike_yul>* button : {&buttons.gas, &buttons.brake, &buttons.left, &buttons.right})
+        if (Controller_bike_yul* b = button->Get()) b->recorder = &recorder;
     if (parts.player) autopilot.bike = parts.player;
     if (parts.waypoints) autopilot.waypoints = parts.waypoints;
     autopilot.grip = tracks::SurfaceFriction(tracks::StripSurface(parts.mode, 1, false));
@@ -118,6 +128,8 @@ void BuildRaceControls(RaceSceneParts& parts) {
     auto& pause = engine.CreateObject("Pause keys").AddComponent<RacePause>();
     if (GamePlayScript* script = parts.gamePlayScript) {
         script->mobileControls = &controls;
+        script->recorder = &recorder;
+        recorder.script = script;
         pause.pausePanel = script->popups[0];
         pause.pauseButton = FindButton(canvas, "BtnPause");
         pause.resumeButton = FindButton(canvas, "BtnResume");

@@ -6,6 +6,7 @@
 #include "engine/platform/Application.h"
 #include "game/core/ResetVariables.h"
 #include "game/race/RaceLevel.h"
+#include "game/race/RaceSeed.h"
 #include "game/scenes/RaceSceneParts.h"
 #include "game/tracks/TrackGenerator.h"
 
@@ -17,6 +18,7 @@ void BuildRaceScene(Engine& engine, tracks::TrackMode mode) {
     RaceSceneParts parts{.engine = engine,
                          .mode = mode,
                          .level = level,
+                         .seed = BeginRaceSeed(),
                          .quality = engine.Service<Application>()->QualityLevel(),
                          .track = std::make_shared<const tracks::Track>(
                              tracks::GenerateTrack(tracks::LevelTrackParams(mode, level)))};

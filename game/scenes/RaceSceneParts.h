@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct RaceSceneParts {
     Engine& engine;
     tracks::TrackMode mode;
     int level;    // 1..12, the level built (RaceLevel())
+    std::uint64_t seed = 0;  // the race's (BeginRaceSeed())
     int quality;  // the stored graphics quality level
     std::shared_ptr<const tracks::Track> track;  // the built level's track
 

@@ -231,17 +231,22 @@ Dialog Notice(Object& canvas, GamePlayScript& script, const std::string& name, c
 }
 
 Object& PausePanel(Object& canvas, GamePlayScript& script, tracks::TrackMode mode) {
-    const vec2 size{820, 820};
+    const vec2 size{820, 960};
     Dialog d = MakeDialog(canvas, "PausePanel", "PAUSED", size);
     menukit::SlidesIn(d.panel, SlideType::FromBottom);
     const ButtonSpec buttons[] = {{"BtnResume", "RESUME", &GamePlayScript::BtnResume, colour::kAccent},
                                   {"BtnReplay", "RESTART", &GamePlayScript::BtnReplay, colour::kSecondary},
+                                  {"BtnSaveReplay", "SAVE REPLAY", &GamePlayScript::BtnSaveReplay, colour::kNeutral},
                                   {"ModeSelection", OtherModeLabel(mode), &GamePlayScript::ModeSelection,
                                    mode == tracks::TrackMode::Dirt ? colour::kSnow : colour::kDirt},
                                   {"BtnMenu", "MAIN MENU", &GamePlayScript::BtnMenu, colour::kNeutral}};
-    float y = 170;
+    float y = 240;
     for (const ButtonSpec& b : buttons) {
-        Bind(TextButton(d.panel, b.name, b.label, {0, y}, {560, 112}, b.colour), script, b.operation);
+        ui::Button& button = TextButton(d.panel, b.name, b.label, {0, y}, {560, 112}, b.colour);
+        Bind(button, script, b.operation);
+        if (b.operation == &GamePlayScript::BtnSaveReplay)
+            if (Transform* label = button.GetObject().GetTransform().Find("Label"))
+                script.saveReplayLabel = label->GetObject().GetComponent<ui::Text>();
         y -= 140;
     }
     return d.root;

@@ -54,7 +54,7 @@ World::World(WorldOptions options) {
         return std::make_unique<Application>(std::move(app));
     });
 
-    if (options.screen == Screen::Window) {
+    if (options.screen == Screen::Window && !options.steppedClock) {
         clock_ = std::make_unique<MonotonicClock>();
     } else {
         auto stepped = std::make_unique<StepClock>();

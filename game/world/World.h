@@ -29,6 +29,7 @@ namespace pm::game {
 struct WorldOptions {
     std::filesystem::path dataFolder;  // made if need be: the store, the event log, settings.toml, the log
     Screen screen = Screen::None;      // a window runs on the monotonic clock, every other screen on 1/60 s steps
+    bool steppedClock = false;         // a window on the stepped clock too (a replay's playback sets the times)
     MixerChoice sound = MixerChoice::Silent;
     bool settingsFile = false;          // read settings.toml in the data folder first
     std::vector<std::string> settings;  // KEY=VALUE, winning over the file

@@ -104,6 +104,7 @@ TEST(RaceRide, TheSameSeedRidesTheSameRaceAndAnotherSeedAnother) {
     const RaceReport other = RideRace(ShortRace(6));
 
     EXPECT_EQ(first.checksum, again.checksum);
+    EXPECT_TRUE(first.keptAs.empty()) << "kept without race.record";
     EXPECT_EQ(first.playerPlace, again.playerPlace);
     EXPECT_DOUBLE_EQ(first.raceSeconds, again.raceSeconds);
     ASSERT_EQ(first.riders.size(), again.riders.size());

@@ -6,6 +6,8 @@
 #   # before: FILE       a script run first in the same data folder, which must pass (repeatable)
 #   # output: TEXT       a line the run must print (repeatable)
 #   # event: TEXT        a line the run's analytics log (analytics.jsonl) must hold (repeatable)
+#   # then: ARGS         the game run again with ARGS in the data folder after the script, which must
+#                        pass; its output joins the script's for the output lines (repeatable)
 #   # sanitized: skip    not run in a sanitizer build (PM_SANITIZED=1): exit 77, a skip
 set -u
 exe=$(realpath "$1")
@@ -19,6 +21,7 @@ sets=()
 outputs=()
 events=()
 before=()
+thens=()
 while IFS= read -r line; do
   case "$line" in
     "# exit: "*) expect_exit=${line#"# exit: "} ;;
@@ -26,6 +29,7 @@ while IFS= read -r line; do
     "# output: "*) outputs+=("${line#"# output: "}") ;;
     "# before: "*) before+=("${line#"# before: "}") ;;
     "# event: "*) events+=("${line#"# event: "}") ;;
+    "# then: "*) thens+=("${line#"# then: "}") ;;
     "# sanitized: skip")
       if [ "${PM_SANITIZED:-0}" = 1 ]; then
         echo "skipped in a sanitizer build"
@@ -45,6 +49,15 @@ done
 
 out=$(cd "$dir" && "$exe" --headless --script "$script" --data-dir "$dir" "${sets[@]}" 2>&1)
 code=$?
+for then in "${thens[@]}"; do
+  # Unquoted: the arguments split and their patterns (replays/*.pmreplay) expand in the data folder.
+  # shellcheck disable=SC2086
+  if ! then_out=$(cd "$dir" && "$exe" $then 2>&1); then
+    printf 'the run after it, %s, failed:\n%s\n' "$then" "$then_out"
+    code=1
+  fi
+  out+=$'\n'"$then_out"
+done
 status=0
 if [ "$code" != "$expect_exit" ]; then
   printf 'exit code %s, expected %s\n' "$code" "$expect_exit"
