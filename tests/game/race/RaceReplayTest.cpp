@@ -2,8 +2,11 @@
 // another build or holding a bad value is refused with a message that says which.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "fuzz/race/RaceFuzzChecks.h"
 #include "game/race/RaceReplay.h"
 
 namespace pm::game {
@@ -106,6 +109,29 @@ TEST(RaceReplayFile, RefusesWhatCannotBePlayed) {
             EXPECT_EQ(e.what(), c.message) << c.what;
         }
     }
+}
+
+// Every committed fuzz input is replayed: none may break the checks. Inputs named "ok-..." must be
+// read and "bad-..." refused; others (found by the fuzzer) may go either way.
+TEST(RaceReplayFuzzCorpus, ReplaysAreReadOrRefusedCleanly) {
+    int ok = 0, bad = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PM_RACE_CORPUS_DIR)) {
+        const std::string name = entry.path().filename().string();
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        const fuzz::ReplayOutcome outcome = fuzz::CheckReplay(text);
+        EXPECT_EQ(outcome.broken, "") << name;
+        if (name.starts_with("ok-")) {
+            ++ok;
+            EXPECT_TRUE(outcome.accepted) << name << " should be read";
+        } else if (name.starts_with("bad-")) {
+            ++bad;
+            EXPECT_FALSE(outcome.accepted) << name << " should be refused";
+        }
+    }
+    // An empty or misplaced corpus would make this test pass without replaying anything.
+    EXPECT_GT(ok, 0) << PM_RACE_CORPUS_DIR;
+    EXPECT_GT(bad, 0) << PM_RACE_CORPUS_DIR;
 }
 
 }  // namespace
