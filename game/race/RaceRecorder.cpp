@@ -79,9 +79,6 @@ bool RaceRecorder::Leave() {
 void RaceRecorder::Update() {
     ReplayFrame* frame = Current();
     if (!playing_ || !frame) return;
-    if (frame->realMicros != GetEngine().GetTime().RealDeltaMicros())
-        Diverged(fmt::format("frame {} ran {} µs of real time; the recording had {} µs", FrameIndex(),
-                             GetEngine().GetTime().RealDeltaMicros(), frame->realMicros));
     GamePlayScript* pauses = script.Get();
     if (!pauses) return;
     pressingFromLog_ = true;
@@ -106,14 +103,10 @@ void RaceRecorder::LateUpdate() {
     const std::uint64_t now = WorldChecksum();
     if (now == checks[nextCheck_].checksum)
         ++checksHeld_;
-    else
-        Diverged(fmt::format("after frame {} the world's checksum is {:016x}; the recording had {:016x}", i, now,
-                             checks[nextCheck_].checksum));
+    else if (divergence_.empty())  // the first place it went another way
+        divergence_ = fmt::format("after frame {} the world's checksum is {:016x}; the recording had {:016x}", i, now,
+                                  checks[nextCheck_].checksum);
     ++nextCheck_;
-}
-
-void RaceRecorder::Diverged(const std::string& what) {
-    if (divergence_.empty()) divergence_ = what;
 }
 
 void RaceRecorder::Play(RaceReplay replay) {

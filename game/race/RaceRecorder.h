@@ -9,10 +9,6 @@
 #include "game/race/DrivingControls.h"
 #include "game/race/RaceReplay.h"
 
-namespace pm {
-class Settings;
-}
-
 namespace pm::game {
 
 class GamePlayScript;
@@ -58,7 +54,6 @@ public:
     // Plays `replay` back from the next frame; the scene must be built for its race. Its clocks are
     // taken now.
     void Play(RaceReplay replay);
-    bool Playing() const { return playing_; }
     // Frames run since the race began.
     int64_t Frames() const { return static_cast<int64_t>(replay_.frames.size()); }
     // The next frame's real time in a playback; nothing once the log is played out.
@@ -81,7 +76,6 @@ private:
     ReplayFrame* Current();
     int64_t FrameIndex() const;
     std::uint64_t WorldChecksum() const;
-    void Diverged(const std::string& what);
     // Written at the race's end when it is to be kept; an error is logged, the race stays in memory.
     void SaveIfKept();
 
