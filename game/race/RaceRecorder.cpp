@@ -14,8 +14,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/store/Store.h"
 #include "game/core/GameManager.h"
-#include "game/core/_PlayerPrefs.h"
+#include "game/core/PrefKeys.h"
 #include "game/race/GamePlayScript.h"
 #include "game/race/RaceAutopilot.h"
 
@@ -30,7 +31,7 @@ void RaceRecorder::OnCreated() {
     replay_.bike = GameManager::Instance().Bike;
     replay_.seed = seed;
     replay_.quality = quality;
-    replay_.tutorial = _PlayerPrefs::GetTutorial() == 0;
+    if (const Store* store = engine.FindService<Store>()) replay_.tutorial = store->GetInt(keys::kTutorial) == 0;
     replay_.start = engine.GetTime().Between();
     if (const Settings* settings = engine.FindService<Settings>()) {
         keep_ = settings->GetBool(kRecordKey);
