@@ -183,16 +183,19 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
         recorder->folder = request.dataFolder / "replays";
     }
     if (view.afterLoad) view.afterLoad(world);
-    // A frame: 1/60 s on, or the replay's next frame time; false once the replay is played out or the
-    // view is closed.
+    // A frame: 1/60 s on, or the replay's next frame on its time and time scale; false once the replay
+    // is played out, went another way or the view is closed.
     const auto frame = [&] {
         if (!playback) {
             world.Frame();
             return true;
         }
-        const std::optional<int64_t> micros = recorder->NextFrameMicros();
-        if (!micros || (view.beforeFrame && !view.beforeFrame(world, *micros))) return false;
-        world.SteppedClock()->Advance(*micros);
+        // Past the first place it went another way, the rest is no replay of anything.
+        const std::optional<game::ReplayFrame> next = recorder->NextFrame();
+        if (!next || !recorder->Divergence().empty()) return false;
+        if (view.beforeFrame && !view.beforeFrame(world, next->realMicros)) return false;
+        engine.GetTime().SetTimeScale(next->timeScale);
+        world.SteppedClock()->Advance(next->realMicros);
         engine.Frame();
         return true;
     };

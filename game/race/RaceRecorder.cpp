@@ -47,7 +47,9 @@ int64_t RaceRecorder::FrameIndex() const {
 ReplayFrame* RaceRecorder::Current() {
     const auto i = static_cast<size_t>(FrameIndex());
     if (!playing_ && !left_)
-        while (replay_.frames.size() <= i) replay_.frames.push_back({.realMicros = GetEngine().GetTime().RealDeltaMicros()});
+        while (replay_.frames.size() <= i)
+            replay_.frames.push_back({.realMicros = GetEngine().GetTime().RealDeltaMicros(),
+                                      .timeScale = GetEngine().GetTime().TimeScale()});
     return i < replay_.frames.size() ? &replay_.frames[i] : nullptr;
 }
 
@@ -122,10 +124,10 @@ void RaceRecorder::Play(RaceReplay replay) {
     startFrame_ = time.FrameCount();
 }
 
-std::optional<int64_t> RaceRecorder::NextFrameMicros() const {
+std::optional<ReplayFrame> RaceRecorder::NextFrame() const {
     const auto next = static_cast<size_t>(GetEngine().GetTime().FrameCount() - startFrame_);
     if (!playing_ || next >= replay_.frames.size()) return std::nullopt;
-    return replay_.frames[next].realMicros;
+    return replay_.frames[next];
 }
 
 std::filesystem::path RaceRecorder::Keep() {

@@ -15,13 +15,14 @@ class GamePlayScript;
 
 inline constexpr const char* kRecordKey = "race.record";
 
-// Keeps the race as a replay: each frame's real time and the driving buttons as they take their
-// values, and the pause and resume presses, with a check of the physics world every second. Every race
+// Keeps the race as a replay: each frame's real time and time scale, the driving buttons as they take
+// their values, and the pause and resume presses, with a check of the physics world every second. Every race
 // is recorded; it is written to the data folder's replays/ when it ends (the scene is left or the game
 // quits) if `race.record` is on or the player asked for it from the pause panel (Keep).
 //
 // In a playback (Play) it gives the buttons the recorded states instead of what any device holds,
-// presses pause and resume where the recording did, and holds the world to the recorded checks.
+// presses pause and resume where the recording did (for the panel; the host sets each frame's time
+// and time scale from NextFrame), and holds the world to the recorded checks.
 class RaceRecorder final : public Behaviour {
 public:
     // Set in the scene: what the race is.
@@ -56,8 +57,9 @@ public:
     void Play(RaceReplay replay);
     // Frames run since the race began.
     int64_t Frames() const { return static_cast<int64_t>(replay_.frames.size()); }
-    // The next frame's real time in a playback; nothing once the log is played out.
-    std::optional<int64_t> NextFrameMicros() const;
+    // The next frame in a playback, whose real time and time scale the host sets; nothing once the
+    // log is played out.
+    std::optional<ReplayFrame> NextFrame() const;
     // Where a playback went another way than the recording; empty while it holds.
     const std::string& Divergence() const { return divergence_; }
     // Checks of the world that held so far in a playback.

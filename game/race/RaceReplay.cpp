@@ -13,6 +13,7 @@ namespace {
 constexpr std::string_view kMagic = "powdermud replay ";
 constexpr int kFormat = 1;
 constexpr std::string_view kChecksumTag = "checksum ";
+constexpr float kMaxTimeScale = 100;  // far past any the game sets
 
 // A replay's lines one by one, each error naming its line.
 class Lines {
@@ -60,6 +61,13 @@ public:
             Fail(fmt::format("{} from {} to {} is expected, not \"{}\"", what, low, high, word));
         return x;
     }
+    float Scale(std::string_view word) const {
+        float x = NAN;
+        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), x);
+        if (word.empty() || ec != std::errc() || end != word.data() + word.size() || !(x >= 0 && x <= kMaxTimeScale))
+            Fail(fmt::format("a time scale from 0 to {} is expected, not \"{}\"", kMaxTimeScale, word));
+        return x;
+    }
     [[noreturn]] void Fail(const std::string& what) const {
         throw ReplayError(fmt::format("line {}: {}", line_, what));
     }
@@ -105,7 +113,8 @@ std::string WriteReplay(const RaceReplay& r) {
     out += fmt::format("clock {} {} {} {:016x}\n", r.start.realNow, r.start.gameNow, r.start.fixedAccumulator,
                        std::bit_cast<std::uint64_t>(r.start.gameRemainder));
     out += fmt::format("frames {}\n", r.frames.size());
-    for (const ReplayFrame& f : r.frames) out += fmt::format("{} {} {}\n", f.realMicros, f.held, f.pressed);
+    for (const ReplayFrame& f : r.frames)
+        out += fmt::format("{} {} {} {}\n", f.realMicros, f.held, f.pressed, f.timeScale);
     out += fmt::format("checks {}\n", r.checks.size());
     for (const ReplayCheck& c : r.checks) out += fmt::format("{} {:016x}\n", c.frame, c.checksum);
     out += fmt::format("{}{}\n", kChecksumTag, ReplayContentChecksum(out));
@@ -156,10 +165,11 @@ RaceReplay ReadReplay(std::string_view text, std::string_view build) {
 
     const int64_t frames = lines.Number(lines.Next("frames "), int64_t{0}, kMax, "a frame count");
     for (int64_t i = 0; i < frames; ++i) {
-        const auto f = lines.Words("", 3);
+        const auto f = lines.Words("", 4);
         r.frames.push_back({.realMicros = lines.Number(f[0], int64_t{0}, Time::kMaxFrameMicros, "a frame time"),
                             .held = lines.Number(f[1], std::uint8_t{0}, std::uint8_t{15}, "a set of buttons"),
-                            .pressed = lines.Number(f[2], std::uint8_t{0}, std::uint8_t{3}, "a set of presses")});
+                            .pressed = lines.Number(f[2], std::uint8_t{0}, std::uint8_t{3}, "a set of presses"),
+                            .timeScale = lines.Scale(f[3])});
     }
     const int64_t checks = lines.Number(lines.Next("checks "), int64_t{0}, frames, "a check count");
     for (int64_t i = 0; i < checks; ++i) {

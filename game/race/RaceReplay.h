@@ -15,6 +15,9 @@ struct ReplayFrame {
     int64_t realMicros = 0;  // the frame's real time, as the engine took it
     std::uint8_t held = 0;   // the driving buttons held as they took their values (ReplayButton bits)
     std::uint8_t pressed = 0;  // the pause and resume presses of the frame (ReplayPress bits)
+    // The frame's time scale: the pause, the result, the start's fast pace and whatever else set it (an
+    // ad's reward, a result panel's buttons) all come down to it.
+    float timeScale = 1;
     bool operator==(const ReplayFrame&) const = default;
 };
 

@@ -9,6 +9,7 @@
 #include "app/GameHost.h"
 #include "app/RaceCommand.h"
 #include "app/ReplayCommand.h"
+#include "game/race/RaceRecorder.h"
 #include "tests/support/TempDir.h"
 
 namespace pm::app {
@@ -55,6 +56,27 @@ TEST(Replay, AKeptRacePlaysBackToTheSameReportAndWorld) {
     EXPECT_EQ(alone.divergence, "");
     EXPECT_EQ(alone.checksum, original.checksum);
     EXPECT_EQ(alone.playerPlace, original.playerPlace);
+
+    // Half a second of the race, well past the go, played otherwise than it was ridden: the playback
+    // obeys the log, goes another way by the next check, and stops there.
+    struct Edit {
+        const char* what;
+        void (*change)(game::ReplayFrame&);
+    };
+    const Edit edits[] = {
+        {"the brake instead of the gas", [](game::ReplayFrame& f) { f.held = static_cast<std::uint8_t>(game::ReplayButton::Brake); }},
+        {"frames twice as long", [](game::ReplayFrame& f) { f.realMicros *= 2; }},
+        {"time standing still", [](game::ReplayFrame& f) { f.timeScale = 0; }},
+    };
+    constexpr int kFrom = 390, kTo = 420;
+    ASSERT_EQ((kTo - 1 + 1) % game::RaceRecorder::kCheckEvery, 0);
+    for (const Edit& e : edits) {
+        game::RaceReplay edited = replay;
+        for (int i = kFrom; i < kTo; ++i) e.change(edited.frames[i]);
+        const RaceReport other = ReplayRace(edited);
+        EXPECT_EQ(other.divergence.substr(0, 16), "after frame 419 ") << e.what << ": " << other.divergence;
+        EXPECT_LT(other.simulatedSeconds, original.simulatedSeconds / 2) << e.what << ": it stops where it went another way";
+    }
 }
 
 TEST(Replay, RefusesAFileOfAnotherBuildCutShortOrEdited) {
@@ -62,7 +84,7 @@ TEST(Replay, RefusesAFileOfAnotherBuildCutShortOrEdited) {
     game::RaceReplay replay;
     replay.build = game::BuildId();
     replay.mode = "dirt";
-    replay.frames = {{16667, 1, 0}, {16666, 5, 0}};
+    replay.frames = {{16667, 1, 0, 1}, {16666, 5, 0, 1}};
     const std::string good = game::WriteReplay(replay);
     game::RaceReplay foreign = replay;
     foreign.build = "0000000000000000 Clang-14 aarch64 Debug";

@@ -26,7 +26,7 @@ RaceReplay Sample() {
     r.quality = 5;
     r.tutorial = true;
     r.start = {.realNow = 123456789, .gameNow = 98765432, .fixedAccumulator = 999999, .gameRemainder = 0.3};
-    r.frames = {{16667, 1, 0}, {333333, 15, 1}, {0, 0, 2}, {16666, 8, 3}};
+    r.frames = {{16667, 1, 0, 1.3f}, {333333, 15, 1, 1}, {0, 0, 2, 0}, {16666, 8, 3, 1.5f}};
     r.checks = {{0, 0xfedcba9876543210ull}, {3, 1}};
     return r;
 }
@@ -70,7 +70,7 @@ TEST(RaceReplayFile, RefusesWhatCannotBePlayed) {
         {"cut before its checksum", good.substr(0, good.rfind("checksum ")), truncated},
         {"cut inside its checksum", good.substr(0, good.size() - 5), truncated},
         {"last newline lost", good.substr(0, good.size() - 1), truncated},
-        {"a frame edited", Replaced(good, "333333 15 1", "333333 14 1"), edited},
+        {"a frame edited", Replaced(good, "333333 15 1 1", "333333 14 1 1"), edited},
         {"the seed edited", Replaced(good, "18446744073709551615", "18446744073709551614"), edited},
         {"the build edited", Replaced(good, "0123456789abcdef", "0123456789abcdee"), edited},
         {"another build", WriteReplay([] {
@@ -93,8 +93,10 @@ TEST(RaceReplayFile, RefusesWhatCannotBePlayed) {
         {"a button that is none", Resealed(Replaced(good, "333333 15", "333333 16")),
          "line 11: a set of buttons from 0 to 15 is expected, not \"16\""},
         {"more frames counted than written", Resealed(Replaced(good, "frames 4", "frames 5")),
-         "line 14: 3 values are expected"},
-        {"a frame line short of a value", Resealed(Replaced(good, "0 0 2\n", "0 0\n")), "line 12: 3 values are expected"},
+         "line 14: 4 values are expected"},
+        {"a frame line short of a value", Resealed(Replaced(good, "0 0 2 0\n", "0 0 2\n")), "line 12: 4 values are expected"},
+        {"a time scale that is no number", Resealed(Replaced(good, "0 0 2 0\n", "0 0 2 nan\n")),
+         "line 12: a time scale from 0 to 100 is expected, not \"nan\""},
         {"checks out of order", Resealed(Replaced(good, "3 0000000000000001", "0 0000000000000001")),
          "line 16: a frame from 1 to 3 is expected, not \"0\""},
         {"a check past the last frame", Resealed(Replaced(good, "3 0000000000000001", "4 0000000000000001")),
