@@ -55,8 +55,6 @@ public:
     // Plays `replay` back from the next frame; the scene must be built for its race. Its clocks are
     // taken now.
     void Play(RaceReplay replay);
-    // Frames run since the race began.
-    int64_t Frames() const { return static_cast<int64_t>(replay_.frames.size()); }
     // The next frame in a playback, whose real time and time scale the host sets; nothing once the
     // log is played out.
     std::optional<ReplayFrame> NextFrame() const;
@@ -77,6 +75,7 @@ private:
     // The current frame's place in the log (made in a recording), or null past a playback's end.
     ReplayFrame* Current();
     int64_t FrameIndex() const;
+    int64_t Frames() const { return static_cast<int64_t>(replay_.frames.size()); }
     std::uint64_t WorldChecksum() const;
     // Written at the race's end when it is to be kept; an error is logged, the race stays in memory.
     void SaveIfKept();

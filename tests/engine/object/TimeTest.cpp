@@ -59,5 +59,41 @@ TEST_F(Times, FixedStepsRunAt120HzOfGameTimeWithAtMostEightAFrame) {
     EXPECT_EQ(counter.steps, 0) << "time scale 0 stops physics";
 }
 
+// A playback resumes from the instant between two frames of a recording: the same frame times then
+// give the same fixed steps and game time, though its own clock and frames started elsewhere.
+TEST_F(Times, ResumingAtAnInstantBetweenFramesRunsOnAsTheRecordingDid) {
+    engine.GetTime().SetTimeScale(1.3f);
+    for (int64_t micros : {7'001, 16'667, 3'333}) {
+        clock.Advance(micros);
+        engine.Frame();
+    }
+    const Time::Instant at = engine.GetTime().Between();
+    EXPECT_NE(at.fixedAccumulator, 0) << "a phase of the fixed step to carry";
+    EXPECT_NE(at.gameRemainder, 0) << "a fraction of a microsecond to carry";
+    const int64_t frames[] = {16'667, 12'345, 16'666, 9'999};
+    const auto runOn = [&](Engine& e, StepClock& c, FixedCounter& steps) {
+        std::vector<std::pair<int64_t, int>> seen;
+        for (int64_t micros : frames) {
+            c.Advance(micros);
+            e.Frame();
+            seen.emplace_back(e.GetTime().GameMicros(), steps.steps);
+        }
+        return seen;
+    };
+    counter.steps = 0;
+    const auto recorded = runOn(engine, clock, counter);
+
+    StepClock otherClock;
+    Engine playback{otherClock};
+    auto& otherCounter = playback.CreateObject("c").AddComponent<FixedCounter>();
+    otherClock.Advance(123'456);
+    playback.Frame();  // a frame of its own first: its clocks start elsewhere
+    playback.GetTime().SetTimeScale(1.3f);
+    playback.GetTime().ResumeAt(at, otherClock.NowMicros());
+    otherCounter.steps = 0;
+    EXPECT_EQ(runOn(playback, otherClock, otherCounter), recorded);
+    EXPECT_EQ(playback.GetTime().Between(), engine.GetTime().Between());
+}
+
 }  // namespace
 }  // namespace pm::testing
