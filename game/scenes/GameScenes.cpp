@@ -10,6 +10,7 @@
 #include "game/scenes/LevelSelectionScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/ModeSelectionScene.h"
+#include "game/scenes/PlayscreenScene.h"
 #include "game/scenes/RaceScene.h"
 
 namespace pm::game {
@@ -33,7 +34,7 @@ SceneTable MakeSceneTable() {
         .Add("menu", BuildFlow2dMenuScene)
         .Add("bikeselection", BuildFlow2dBikeSelectionScene)
         .Add("levelselection", BuildFlow2dLevelSelectionScene)
-        .Add("playscreen")
+        .Add("playscreen", BuildPlayscreen)
         .Add("Loading", BuildLoading);
     return table;
 }

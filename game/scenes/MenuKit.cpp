@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Shapes.h"
 #include "game/core/SoundBank.h"
 
 namespace pm::game::menukit {
@@ -20,6 +22,16 @@ void SlidesIn(Object& panel, SlideType from) {
     auto& slide = panel.AddComponent<UISlideIn>();
     slide.slideType = from;
     slide.smooth = 0.35f;
+}
+
+ui::Button& PauseButton(Object& canvas, const std::string& name) {
+    Object& corner = uikit::Anchor(canvas, "TopLeft", {0, 1});
+    ui::Button& pause = uikit::TextButton(corner, name, "", {110, -110}, {130, 130}, uikit::colour::kNeutral);
+    for (float x : {-20.0f, 20.0f}) {
+        ui::Image& bar = uikit::Picture(pause.GetObject(), "Bar", uikit::SpriteOf(ui::RoundedRectBitmap(24, 64, 6)), {x, 0}, {24, 64});
+        bar.raycastTarget = false;
+    }
+    return pause;
 }
 
 }  // namespace pm::game::menukit

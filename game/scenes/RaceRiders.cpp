@@ -61,7 +61,7 @@ glm::vec4 Rgb(std::uint32_t hex) {
             static_cast<float>(hex & 255) / 255.0f, 1.0f};
 }
 
-constexpr int kComputerRiders = 5;
+constexpr int kComputerRiders = 5;  // in a race of the main flow: the first five of the field
 constexpr float kMarkerHeight = 2.5f;  // m above a bike's ground point: clear of the rider's helmet
 constexpr glm::vec2 kNameBarSize{1.2f, 0.3f};  // m: a name a few bikes ahead reads on a phone
 
@@ -75,7 +75,7 @@ struct ComputerRider {
     RiderColours colours;  // the helmet and suit of its first kit; visor, trim, boots and gloves always
     std::array<std::uint32_t, 3> helmets, suits, paints;
 };
-const std::array<ComputerRider, kComputerRiders> kField{{
+const std::array<ComputerRider, 9> kField{{
     {"MARCO", {Rgb(0xFFD400), Rgb(0x15181E), Rgb(0xC81E1E), Rgb(0xFFD400), Rgb(0x111111), Rgb(0x222222)},
      {0xFFD400, 0xFFB000, 0xFFE45C}, {0xC81E1E, 0x9E1B32, 0xE0452B}, {0x8A3FD1, 0x6B2FA8, 0xA66BE0}},
     {"LENA", {Rgb(0x20C0B0), Rgb(0x15181E), Rgb(0xF2F2F2), Rgb(0x20C0B0), Rgb(0x303030), Rgb(0x20C0B0)},
@@ -86,17 +86,18 @@ const std::array<ComputerRider, kComputerRiders> kField{{
      {0xE83F8C, 0xC92A74, 0xFF6FAE}, {0x2B2B2B, 0x3C3C48, 0x1A1A1A}, {0xE8E8E8, 0xC9CDD2, 0xF5EFE0}},
     {"DIEGO", {Rgb(0xFF8C00), Rgb(0x15181E), Rgb(0x5A3A8A), Rgb(0xFF8C00), Rgb(0x111111), Rgb(0x222222)},
      {0xFF8C00, 0xFF6A00, 0xFFA733}, {0x5A3A8A, 0x46307A, 0x7A4FA8}, {0xE83F8C, 0xB81E6A, 0xFF85B8}},
+    {"NOAH", {Rgb(0xB8E01A), Rgb(0x15181E), Rgb(0x3A3A3A), Rgb(0xB8E01A), Rgb(0x111111), Rgb(0xB8E01A)},
+     {0xB8E01A, 0x9CC210, 0xD2F04E}, {0x3A3A3A, 0x4A4A40, 0x2A2A2A}, {0xB8E01A, 0x8FB012, 0xD8F56A}},
+    {"ELSA", {Rgb(0xFFFFFF), Rgb(0x15181E), Rgb(0xB02020), Rgb(0xFFFFFF), Rgb(0x111111), Rgb(0xFFFFFF)},
+     {0xFFFFFF, 0xE6E6E6, 0xFFF3E0}, {0xB02020, 0x8E1818, 0xD03A2A}, {0xF2F2F2, 0xB02020, 0xDADADA}},
+    {"OMAR", {Rgb(0x8A5A2B), Rgb(0x15181E), Rgb(0xE0C080), Rgb(0x8A5A2B), Rgb(0x303030), Rgb(0x8A5A2B)},
+     {0x8A5A2B, 0x6E4520, 0xA8743F}, {0xE0C080, 0xC8A868, 0xF0D8A0}, {0x8A5A2B, 0x6E4520, 0xC08850}},
+    {"YUKI", {Rgb(0x9B59D0), Rgb(0x15181E), Rgb(0x101010), Rgb(0x9B59D0), Rgb(0xE8E8E8), Rgb(0x9B59D0)},
+     {0x9B59D0, 0x7E3FB5, 0xB886E6}, {0x101010, 0x202030, 0x2A1A3A}, {0x20C0B0, 0x9B59D0, 0x107A70}},
 }};
 const glm::vec4 kPlayerMarker = Rgb(0x3CE05A);
 
 float YawOf(glm::vec3 forward) { return glm::degrees(std::atan2(forward.x, forward.z)); }
-
-// The grip a rider judges the bends by: the road's, averaged over the lap.
-float AverageGrip(const tracks::Track& track) {
-    float sum = 0;
-    for (const tracks::CentreSample& s : track.centreLine) sum += s.friction;
-    return track.centreLine.empty() ? 1.0f : sum / static_cast<float>(track.centreLine.size());
-}
 
 // The rider's name on a dark bar edged in its colour, unlit, so that it reads in sun and shade.
 std::shared_ptr<Material> NameBarMaterial(Engine& engine, const std::string& name, glm::vec4 colour) {
@@ -191,34 +192,20 @@ void BuildPlayer(RaceSceneParts& parts, Game_Controller& controller) {
     for (int b = 1; b <= kBikeCount; ++b)
         controller.bikeMaterials.push_back(PaintMaterial(BikeTraitsOf(b).paint, fmt::format("Bike {} paint", b)));
 
-    Object& player = engine.CreateObject("Player");
+    const PlayerRig rig = BuildPlayerBike(engine, "Player", shape, controller.bikeMaterials[static_cast<size_t>(shape - 1)]);
+    Object& player = *rig.bike;
     player.SetTag("Player");
-    const bike::BikeSettings settings;
-    bike::AddBikeBody(player, settings);
-    player.AddComponent<bike::BikePhysics>(settings);
     AddRaceRider(player, parts, "YOU");
     player.AddComponent<ChangeDrag>();
     player.AddComponent<CrashRecovery>();
     auto& engineSound = player.AddComponent<AudioSource>();
     engineSound.SetVolume(0.5f);
     player.AddComponent<EngineSound>();
-
-    const RaceBike bike = BuildRaceBike(engine, shape, player.GetTransform(), controller.bikeMaterials[static_cast<size_t>(shape - 1)]);
-    controller.bikeObjects = {bike.bodywork};
-    controller.rear = bike.rear;
-
-    // The race's pass pins the player's rider, in place of the one the seat gives every rider.
-    const RiderFigure rider = SeatRiderOnBike(engine, *bike.root, shape, kPlayerColours);
-    auto* seatPin = rider.root->GetComponent<IKHandler>();
-    seatPin->SetEnabled(false);
-    auto& pin = rider.root->AddComponent<IKControl>();
-    pin.player = &rider.root->GetTransform();
-    pin.animator = rider.animator;
-    pin.ikActive = true;
-    pin.IKPoints = seatPin->IKPoints;
+    controller.bikeObjects = {rig.model.bodywork};
+    controller.rear = rig.model.rear;
 
     controller.player = parts.player = &player;
-    controller.biker = parts.biker = rider.root;
+    controller.biker = parts.biker = rig.rider;
     parts.positionMarkers.push_back(&PositionMarker(engine, player.GetTransform(), kPlayerMarker));
 }
 
@@ -226,9 +213,7 @@ void BuildPlayer(RaceSceneParts& parts, Game_Controller& controller) {
 void BuildDummyBiker(RaceSceneParts& parts, Game_Controller& controller) {
     const tracks::Track& track = *parts.track;
     const tracks::CentreSample at = track.SampleAt(8.0f);
-    const float lateral = at.width / 2 + 2.0f;
-    glm::vec3 foot = at.position + at.Right() * lateral;
-    foot.y = track.terrain.Contains(foot.x, foot.z) ? track.terrain.HeightAt(foot.x, foot.z) : track.RoadHeightAt(8.0f, lateral);
+    const glm::vec3 foot = GroundBeside(track, 8.0f, at.width / 2 + 2.0f);
 
     RiderFigure figure = BuildRiderFigure(parts.engine, kPlayerColours, nullptr);
     figure.root->SetName("DummyBiker");
@@ -292,33 +277,21 @@ void BuildComputerRiders(RaceSceneParts& parts, Game_Controller& controller, AIB
     for (int i = 0; i < kComputerRiders; ++i) {
         const ComputerRider& who = kField[static_cast<size_t>(i)];
         const tracks::GridSlot& slot = track.grid.at(static_cast<size_t>(i + 1));
-        Object& rider = engine.CreateObject(who.name, &group);
-        rider.GetTransform().SetPosition(slot.position);
-        rider.GetTransform().SetEulerAngles({0, slot.yawDegrees, 0});
-
-        const bike::BikeSettings settings;
-        bike::AddBikeBody(rider, settings);
-        rider.AddComponent<vehicle::VehicleController>(settings).canControl = false;
-        auto& driver = rider.AddComponent<vehicle::ComputerDriver>();
-        driver.waypointsContainer = parts.waypoints;
-        // A spread of skill around the level's, the same for a rider on every visit of the level.
-        driver.skill = std::min(1.0f, field.skill + 0.02f * static_cast<float>(i - 2));
-        driver.grip = grip;
-        driver.randomSeed = RaceStreamSeed(RaceStream::Riders, static_cast<std::uint64_t>(i),
-                                           track.layoutSeed * 31u + static_cast<std::uint64_t>(i + 1));
-        driver.SetEnabled(false);
+        Object& rider = BuildComputerRider(
+            engine, group,
+            {.member = i,
+             .position = slot.position,
+             .yawDegrees = slot.yawDegrees,
+             .path = parts.waypoints,
+             // A spread of skill around the level's, the same for a rider on every visit of the level.
+             .skill = std::min(1.0f, field.skill + 0.02f * static_cast<float>(i - 2)),
+             .grip = grip,
+             .seed = RaceStreamSeed(RaceStream::Riders, static_cast<std::uint64_t>(i),
+                                    track.layoutSeed * 31u + static_cast<std::uint64_t>(i + 1))});
         auto& speed = rider.AddComponent<AISpeedHandler>();
         speed.minimumSpeed = field.minimumSpeed;
         speed.maximumSpeed = field.maximumSpeed;
         AddRaceRider(rider, parts, who.name);
-
-        const int shape = i % kBikeCount + 1;
-        const RaceBike bike =
-            BuildRaceBike(engine, shape, rider.GetTransform(), PaintMaterial(Rgb(who.paints[0]), fmt::format("{} paint", who.name)));
-        const RiderFigure figure = SeatRiderOnBike(engine, *bike.root, shape, who.colours);
-        AnimateComputerRider(figure, rider);
-        SplitRiderKit(*figure.skin, who.colours);
-        GiveLivery(rider, who, bike, *figure.skin);
 
         parts.computerRiders.push_back(&rider);
         parts.positionMarkers.push_back(&PositionMarker(engine, rider.GetTransform(), who.colours.suit,
@@ -328,6 +301,57 @@ void BuildComputerRiders(RaceSceneParts& parts, Game_Controller& controller, AIB
 }
 
 }  // namespace
+
+float AverageGrip(const tracks::Track& track) {
+    float sum = 0;
+    for (const tracks::CentreSample& s : track.centreLine) sum += s.friction;
+    return track.centreLine.empty() ? 1.0f : sum / static_cast<float>(track.centreLine.size());
+}
+
+PlayerRig BuildPlayerBike(Engine& engine, const std::string& name, int shape, const std::shared_ptr<Material>& paint) {
+    Object& player = engine.CreateObject(name);
+    const bike::BikeSettings settings;
+    bike::AddBikeBody(player, settings);
+    player.AddComponent<bike::BikePhysics>(settings);
+    const RaceBike bike = BuildRaceBike(engine, shape, player.GetTransform(), paint);
+
+    // The race's pass pins the player's rider, in place of the one the seat gives every rider.
+    const RiderFigure rider = SeatRiderOnBike(engine, *bike.root, shape, kPlayerColours);
+    auto* seatPin = rider.root->GetComponent<IKHandler>();
+    seatPin->SetEnabled(false);
+    auto& pin = rider.root->AddComponent<IKControl>();
+    pin.player = &rider.root->GetTransform();
+    pin.animator = rider.animator;
+    pin.ikActive = true;
+    pin.IKPoints = seatPin->IKPoints;
+    return {.bike = &player, .rider = rider.root, .model = bike};
+}
+
+Object& BuildComputerRider(Engine& engine, Transform& parent, const ComputerRiderSpec& spec) {
+    const ComputerRider& who = kField[static_cast<size_t>(spec.member) % kField.size()];
+    Object& rider = engine.CreateObject(who.name, &parent);
+    rider.GetTransform().SetPosition(spec.position);
+    rider.GetTransform().SetEulerAngles({0, spec.yawDegrees, 0});
+
+    const bike::BikeSettings settings;
+    bike::AddBikeBody(rider, settings);
+    rider.AddComponent<vehicle::VehicleController>(settings).canControl = false;
+    auto& driver = rider.AddComponent<vehicle::ComputerDriver>();
+    driver.waypointsContainer = spec.path;
+    driver.skill = spec.skill;
+    driver.grip = spec.grip;
+    driver.randomSeed = spec.seed;
+    driver.SetEnabled(false);
+
+    const int shape = spec.member % kBikeCount + 1;
+    const RaceBike bike =
+        BuildRaceBike(engine, shape, rider.GetTransform(), PaintMaterial(Rgb(who.paints[0]), fmt::format("{} paint", who.name)));
+    const RiderFigure figure = SeatRiderOnBike(engine, *bike.root, shape, who.colours);
+    AnimateComputerRider(figure, rider);
+    SplitRiderKit(*figure.skin, who.colours);
+    GiveLivery(rider, who, bike, *figure.skin);
+    return rider;
+}
 
 void BuildRaceRiders(RaceSceneParts& parts) {
     Engine& engine = parts.engine;

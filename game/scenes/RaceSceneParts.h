@@ -2,15 +2,21 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
+#include "game/scenes/RaceRiderBikes.h"
 #include "game/tracks/Track.h"
 #include "game/tracks/TrackLevels.h"
 #include "game/tracks/TrackParams.h"
 
 namespace pm {
 class Engine;
+class Material;
 class Object;
+class Transform;
 namespace ui {
 class Text;
 }
@@ -26,6 +32,7 @@ namespace pm::game {
 
 class Game_Controller;
 class GamePlayScript;
+struct RaceQuality;
 
 // A race scene is built in steps, one file each, in the order of the declarations below. Each step
 // fills in the parts it makes; the later steps wire their behaviours to the earlier steps' parts.
@@ -90,5 +97,49 @@ void BuildRaceControls(RaceSceneParts& parts);
 void BuildRaceRules(RaceSceneParts& parts);
 void BuildRaceStart(RaceSceneParts& parts);
 void BuildRacePhotoAndHints(RaceSceneParts& parts);
+
+// The pieces the race scenes share: another race scene builds its track and riders from them.
+
+// The ground of `track` under `set`: road, terrain, barriers, props and lamps.
+void BuildTrackGround(Engine& engine, const tracks::Track& track, tracks::TrackMode mode, const RaceQuality& quality,
+                      Transform& set);
+// The computer riders' path along `track` (the autopilot's too): an object "Waypoints" under `set`.
+vehicle::WaypointContainer& BuildWaypointPath(Engine& engine, const tracks::Track& track, const std::string& name,
+                                              Transform& set);
+// How far the race's cameras see, in metres: every camera's far plane and the fog's end.
+float RaceDrawDistance(tracks::TrackMode mode, const RaceQuality& quality);
+// The mode's random sky, its fog closing in at `drawDistance`, and the sun.
+void BuildSkyAndSun(Engine& engine, tracks::TrackMode mode, float drawDistance, const RaceQuality& quality);
+// The arch over a finish line: posts `postX` metres either side of its centre and a board between
+// them, "START" on its -Z face and "FINISH" on its +Z face; named `name`, at `at` under `parent`.
+// Returns the board.
+Object& BuildFinishArch(Engine& engine, const std::string& name, Transform& parent, glm::vec3 at, float yawDegrees,
+                        float postX);
+
+// The player's bike as the races draw it: a bike body with BikePhysics named `name`, garage bike
+// `shape` (1..4) painted with `paint`, and the player's rider on it held to the grips and pegs.
+struct PlayerRig {
+    Object* bike = nullptr;
+    Object* rider = nullptr;
+    RaceBike model;
+};
+PlayerRig BuildPlayerBike(Engine& engine, const std::string& name, int shape, const std::shared_ptr<Material>& paint);
+
+// Computer rider `member` of the field (a kit and paints of its own; past the field's size the
+// kits repeat) on its bike under `parent` at `position`, `yawDegrees`: a VehicleController that does
+// not steer yet, a ComputerDriver (disabled until the start) on `path` judging bends by `grip` at
+// `skill`, its random stream seeded by `seed`, the rider figure and its livery. Named after the member.
+struct ComputerRiderSpec {
+    int member = 0;
+    glm::vec3 position{0.0f};
+    float yawDegrees = 0;
+    vehicle::WaypointContainer* path = nullptr;
+    float skill = 0.8f;
+    float grip = 1;
+    std::uint64_t seed = 1;
+};
+Object& BuildComputerRider(Engine& engine, Transform& parent, const ComputerRiderSpec& spec);
+// The grip a rider judges the bends of `track` by: the road's, averaged over the lap.
+float AverageGrip(const tracks::Track& track);
 
 }  // namespace pm::game

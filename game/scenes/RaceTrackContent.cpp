@@ -228,13 +228,11 @@ std::shared_ptr<Texture> BannerTexture(const std::string& word, glm::u8vec4 band
     return texture;
 }
 
-// The start/finish arch: two posts beside the road and the board over it, its "start" face toward
-// the grid; once turned round it shows riders coming round the lap its "finish" face.
-Object& BuildStartArch(Engine& engine, const tracks::Track& track, Transform& set) {
-    const tracks::Gate& line = track.start.line;
-    const vec3 right{line.forward.z, 0, -line.forward.x};
-    const float postX = glm::dot(track.start.boardPosition - line.position, right);
-    Object& arch = Part(engine, "StartArch", set, kTrackSceneryLayer, line.position, line.yawDegrees);
+}  // namespace
+
+Object& BuildFinishArch(Engine& engine, const std::string& name, Transform& parent, glm::vec3 at, float yawDegrees,
+                        float postX) {
+    Object& arch = Part(engine, name, parent, kTrackSceneryLayer, at, yawDegrees);
     constexpr float kPostHeight = 6.5f, kBoardHeight = 1.6f;
     auto post = std::make_shared<Material>(Shader::Standard(), "ArchPost");
     post->SetColor({0.2f, 0.2f, 0.22f, 1});
@@ -266,6 +264,16 @@ Object& BuildStartArch(Engine& engine, const tracks::Track& track, Transform& se
         f.AddComponent<MeshRenderer>(std::move(quad), std::move(banner));
     }
     return board;
+}
+
+namespace {
+
+// The start/finish arch over the track's line, its posts at the start board's distance from the centre.
+Object& BuildStartArch(Engine& engine, const tracks::Track& track, Transform& set) {
+    const tracks::Gate& line = track.start.line;
+    const vec3 right{line.forward.z, 0, -line.forward.x};
+    return BuildFinishArch(engine, "StartArch", set, line.position, line.yawDegrees,
+                           glm::dot(track.start.boardPosition - line.position, right));
 }
 
 void BuildGates(Engine& engine, RaceSceneParts& parts, Transform& set) {
@@ -301,17 +309,7 @@ void BuildPaths(Engine& engine, RaceSceneParts& parts, Transform& set) {
     parts.raceTrack = &positions.AddComponent<racepos::RaceTrack>(
         racepos::TrackPath(fmt::format("Track {}", parts.level), std::move(line)), std::move(checkpoints), widest);
 
-    std::vector<vec3> points;
-    std::vector<float> widths;
-    points.reserve(track.waypoints.size());
-    widths.reserve(track.waypoints.size());
-    for (const tracks::Waypoint& w : track.waypoints) {
-        points.push_back(w.position);
-        widths.push_back(w.width);
-    }
-    Object& path = Part(engine, "Waypoints", set, 0);
-    parts.waypoints = &path.AddComponent<vehicle::WaypointContainer>(
-        vehicle::WaypointPath(fmt::format("Waypoints {}", parts.level), std::move(points), std::move(widths)));
+    parts.waypoints = &BuildWaypointPath(engine, track, fmt::format("Waypoints {}", parts.level), set);
 }
 
 // The five skies a race of the mode picks from: the mode's own and four of the drawn ones; snow
@@ -326,17 +324,19 @@ std::vector<std::shared_ptr<Material>> ModeSkies(tracks::TrackMode mode, const t
     return skies;
 }
 
-void BuildSkyAndSun(Engine& engine, const RaceSceneParts& parts, const RaceQuality& quality) {
-    const tracks::ModeStyle& style = tracks::StyleOf(parts.mode);
+}  // namespace
+
+void BuildSkyAndSun(Engine& engine, tracks::TrackMode mode, float drawDistance, const RaceQuality& quality) {
+    const tracks::ModeStyle& style = tracks::StyleOf(mode);
     RenderSettings& s = engine.Service<RenderSystem>()->Settings();
     s.ambientLight = style.ambient;
-    engine.CreateObject("Sky").AddComponent<RandSkybox>().skyBoxes = ModeSkies(parts.mode, style);
+    engine.CreateObject("Sky").AddComponent<RandSkybox>().skyBoxes = ModeSkies(mode, style);
     s.fog = true;
     s.fogMode = FogMode::Linear;
     s.fogColor = vec4(style.fogColour, 1);
     // The fog closes in where drawing ends, so that the far plane never cuts the scenery off in sight.
-    s.fogEndDistance = parts.drawDistance;
-    s.fogStartDistance = std::min(style.fogStart, parts.drawDistance * 0.4f);
+    s.fogEndDistance = drawDistance;
+    s.fogStartDistance = std::min(style.fogStart, drawDistance * 0.4f);
 
     Object& sun = engine.CreateObject("Sun");
     sun.GetTransform().LookAt(-style.sunDirection);
@@ -345,13 +345,40 @@ void BuildSkyAndSun(Engine& engine, const RaceSceneParts& parts, const RaceQuali
     light.shadows = quality.shadows;
 }
 
-}  // namespace
+vehicle::WaypointContainer& BuildWaypointPath(Engine& engine, const tracks::Track& track, const std::string& name,
+                                              Transform& set) {
+    std::vector<vec3> points;
+    std::vector<float> widths;
+    points.reserve(track.waypoints.size());
+    widths.reserve(track.waypoints.size());
+    for (const tracks::Waypoint& w : track.waypoints) {
+        points.push_back(w.position);
+        widths.push_back(w.width);
+    }
+    Object& path = Part(engine, "Waypoints", set, 0);
+    return path.AddComponent<vehicle::WaypointContainer>(vehicle::WaypointPath(name, std::move(points), std::move(widths)));
+}
+
+float RaceDrawDistance(tracks::TrackMode mode, const RaceQuality& quality) {
+    // The mode's fog sets how far its air lets one see; a lower quality draws less than that.
+    return std::min(quality.drawDistance, tracks::StyleOf(mode).fogEnd);
+}
+
+void BuildTrackGround(Engine& engine, const tracks::Track& track, tracks::TrackMode mode, const RaceQuality& quality,
+                      Transform& set) {
+    TrackTextures textures(mode);
+    const auto surfaces = SurfaceMaterials();
+    BuildRoad(engine, track, textures, set, surfaces);
+    BuildTerrain(engine, track, textures, set, surfaces);
+    BuildBarriers(engine, track, set);
+    BuildRaceProps(engine, track, quality.propDensity, set, kTrackSceneryLayer);
+    BuildTrackLamps(engine, track, quality, set, kTrackSceneryLayer);
+}
 
 void BuildRaceTracks(RaceSceneParts& parts) {
     Engine& engine = parts.engine;
     const RaceQuality& quality = RaceQualityFor(parts.quality);
-    // The mode's fog sets how far its air lets one see; a lower quality draws less than that.
-    parts.drawDistance = std::min(quality.drawDistance, tracks::StyleOf(parts.mode).fogEnd);
+    parts.drawDistance = RaceDrawDistance(parts.mode, quality);
     for (int level = 1; level <= tracks::kLevelCount; ++level) {
         const auto i = static_cast<size_t>(level - 1);
         Object& set = engine.CreateObject(fmt::format("Track {}", level));
@@ -367,17 +394,11 @@ void BuildRaceTracks(RaceSceneParts& parts) {
     start.SetLocalEulerAngles({0, pole.yawDegrees, 0});
 
     Transform& set = parts.lPlay[static_cast<size_t>(parts.level - 1)]->GetTransform();
-    TrackTextures textures(parts.mode);
-    const auto surfaces = SurfaceMaterials();
-    BuildRoad(engine, track, textures, set, surfaces);
-    BuildTerrain(engine, track, textures, set, surfaces);
-    BuildBarriers(engine, track, set);
+    BuildTrackGround(engine, track, parts.mode, quality, set);
     BuildGates(engine, parts, set);
-    BuildRaceProps(engine, track, quality.propDensity, set, kTrackSceneryLayer);
     BuildStartFixtures(parts, set);
-    BuildTrackLamps(engine, track, quality, set, kTrackSceneryLayer);
     BuildPaths(engine, parts, set);
-    BuildSkyAndSun(engine, parts, quality);
+    BuildSkyAndSun(engine, parts.mode, parts.drawDistance, quality);
 }
 
 }  // namespace pm::game

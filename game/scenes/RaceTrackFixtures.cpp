@@ -29,14 +29,6 @@ std::shared_ptr<Material> Paint(const std::string& name, glm::vec4 colour, bool 
     return m;
 }
 
-// The ground beside the road `lateral` metres right of the centre line at `distance` along it.
-vec3 Beside(const tracks::Track& track, float distance, float lateral) {
-    const tracks::CentreSample at = track.SampleAt(distance);
-    vec3 p = at.position + at.Right() * lateral;
-    p.y = track.terrain.Contains(p.x, p.z) ? track.terrain.HeightAt(p.x, p.z) : track.RoadHeightAt(distance, lateral);
-    return p;
-}
-
 Object& Placed(Engine& engine, const std::string& name, Transform& parent, vec3 at, vec3 faces) {
     Object& o = engine.CreateObject(name, &parent);
     o.SetLayer(kTrackSceneryLayer);
@@ -58,6 +50,13 @@ void Lamp(Engine& engine, Transform& head, vec3 size) {
 
 }  // namespace
 
+glm::vec3 GroundBeside(const tracks::Track& track, float distance, float lateral) {
+    const tracks::CentreSample at = track.SampleAt(distance);
+    vec3 p = at.position + at.Right() * lateral;
+    p.y = track.terrain.Contains(p.x, p.z) ? track.terrain.HeightAt(p.x, p.z) : track.RoadHeightAt(distance, lateral);
+    return p;
+}
+
 void BuildStartFixtures(const RaceSceneParts& parts, Transform& set) {
     Engine& engine = parts.engine;
     const tracks::Track& track = *parts.track;
@@ -68,7 +67,7 @@ void BuildStartFixtures(const RaceSceneParts& parts, Transform& set) {
     constexpr float kMastHeight = 9;
     for (const float side : {-1.0f, 1.0f}) {
         const float lateral = side * (halfRoad + 5);
-        const vec3 foot = Beside(track, 14, lateral);
+        const vec3 foot = GroundBeside(track, 14, lateral);
         const vec3 toRoad = -track.SampleAt(14).Right() * side;
         Object& mast = Placed(engine, "Mast", set, foot, toRoad);
         Object& pole = engine.CreateObject("MastPole", &mast.GetTransform());
@@ -84,7 +83,7 @@ void BuildStartFixtures(const RaceSceneParts& parts, Transform& set) {
     // Floodlights on the ground behind the grid, tipping up and down.
     for (const float side : {-1.0f, 1.0f}) {
         const float d = track.length - 35;
-        const vec3 at = Beside(track, d, side * (halfRoad + 3));
+        const vec3 at = GroundBeside(track, d, side * (halfRoad + 3));
         const vec3 toRoad = -track.SampleAt(d).Right() * side;
         Object& flood = Placed(engine, "Floodlight", set, at, toRoad + track.SampleAt(d).forward);
         Object& head = engine.CreateObject("FloodlightHead", &flood.GetTransform());
@@ -100,7 +99,7 @@ void BuildStartFixtures(const RaceSceneParts& parts, Transform& set) {
     // A barrel beside the road just past the line, on the left (the winner stands on the right),
     // shoved over as the race opens. Heavy enough that the shove tips it rather than throws it.
     static const auto drum = Paint("Barrel", {0.8f, 0.22f, 0.12f, 1});
-    Object& barrel = Placed(engine, "Barrel", set, Beside(track, 10, -(halfRoad + 4)) + vec3(0, 0.46f, 0), track.SampleAt(10).forward);
+    Object& barrel = Placed(engine, "Barrel", set, GroundBeside(track, 10, -(halfRoad + 4)) + vec3(0, 0.46f, 0), track.SampleAt(10).forward);
     barrel.AddComponent<MeshRenderer>(Meshes::Cylinder(0.3f, 0.9f, 14), drum);
     barrel.AddComponent<CapsuleCollider>(0.3f, 0.9f);
     auto& body = barrel.AddComponent<Rigidbody>();

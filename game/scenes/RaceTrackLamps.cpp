@@ -18,6 +18,7 @@
 #include "game/effects/LightOnOff.h"
 #include "game/scenes/BikeModels.h"
 #include "game/scenes/RaceQuality.h"
+#include "game/scenes/RaceTrackFixtures.h"
 
 namespace pm::game {
 namespace {
@@ -47,15 +48,6 @@ std::shared_ptr<Material> Lit(vec4 colour, const char* name) {
     return m;
 }
 
-// The ground beside the road `lateral` metres right of the centre line at `distance`.
-vec3 Beside(const tracks::Track& track, float distance, float lateral) {
-    const tracks::CentreSample at = track.SampleAt(distance);
-    vec3 foot = at.position + at.Right() * lateral;
-    foot.y = track.terrain.Contains(foot.x, foot.z) ? track.terrain.HeightAt(foot.x, foot.z)
-                                                     : track.RoadHeightAt(distance, lateral);
-    return foot;
-}
-
 Object& Piece(Engine& engine, const std::string& name, Transform& parent, int layer, vec3 at) {
     Object& o = engine.CreateObject(name, &parent);
     o.SetLayer(layer);
@@ -75,7 +67,7 @@ void FloodlightMast(Engine& engine, const tracks::Track& track, Transform& paren
     const float behind = track.length - 10.0f;  // over the grid, behind the line
     const float lateral = side * (track.start.line.width / 2 + 3.0f);
     Object& mast = Piece(engine, side < 0 ? "Floodlight left" : "Floodlight right", parent, layer,
-                         Beside(track, behind, lateral));
+                         GroundBeside(track, behind, lateral));
     const tracks::CentreSample at = track.SampleAt(behind);
     mast.GetTransform().LookAt(mast.GetTransform().Position() - at.Right() * static_cast<float>(side));
     // The head leans 20 degrees down toward the road.
@@ -102,7 +94,7 @@ void MarshalPost(Engine& engine, const tracks::Track& track, const tracks::Jump&
     constexpr float kHeight = 2.4f;
     const float lateral = track.SampleAt(jump.rampStart).width / 2 + 1.8f;
     Object& post = Piece(engine, fmt::format("Jump lamps {}", index + 1), parent, layer,
-                         Beside(track, jump.rampStart, lateral));
+                         GroundBeside(track, jump.rampStart, lateral));
     const vec4 colours[2] = {{1.0f, 0.1f, 0.08f, 1}, {0.15f, 0.35f, 1.0f, 1}};
     // The lamps first: LightOnOff takes the first two children.
     const auto bulb = Meshes::Sphere(0.24f, 10, 6);
@@ -119,7 +111,7 @@ void MarshalPost(Engine& engine, const tracks::Track& track, const tracks::Jump&
 // An oil drum beside the road, its fire burning and dying down in turns.
 void FireDrum(Engine& engine, const tracks::Track& track, float distance, float lateral, const std::string& name,
               Transform& parent, int layer) {
-    Object& drum = Piece(engine, name, parent, layer, Beside(track, distance, lateral));
+    Object& drum = Piece(engine, name, parent, layer, GroundBeside(track, distance, lateral));
     Draw(Piece(engine, "Drum", drum.GetTransform(), layer, {0, 0.45f, 0}), Meshes::Cylinder(0.32f, 0.9f, 10),
          Paint({0.45f, 0.2f, 0.1f, 1}, "Rusty drum"));
     Object& fire = Piece(engine, "Fire", drum.GetTransform(), layer, {0, 0.9f, 0});

@@ -69,17 +69,6 @@ std::vector<float> TargetTimes(tracks::TrackMode mode) {
     return seconds;
 }
 
-// The HUD's pause button: two bars on a rounded button.
-void PauseButton(Object& canvas, GamePlayScript& script) {
-    Object& corner = Anchor(canvas, "TopLeft", {0, 1});
-    ui::Button& pause = TextButton(corner, "BtnPause", "", {110, -110}, {130, 130}, colour::kNeutral);
-    for (float x : {-20.0f, 20.0f}) {
-        ui::Image& bar = Picture(pause.GetObject(), "Bar", SpriteOf(ui::RoundedRectBitmap(24, 64, 6)), {x, 0}, {24, 64});
-        bar.raycastTarget = false;
-    }
-    Bind(pause, script, &GamePlayScript::BtnPause);
-}
-
 // A read-out on a dark rounded plate: a big value (the plate's first text, so whoever writes the
 // read-out finds it first) under a small caption.
 struct Readout {
@@ -154,12 +143,7 @@ void Cheers(Object& panel, const std::string& congratulation, int level) {
 }
 
 // A row of buttons along the bottom of a result panel.
-struct ButtonSpec {
-    const char* name;
-    const char* label;
-    void (GamePlayScript::*operation)();
-    ui::Color colour;
-};
+using ButtonSpec = menukit::ButtonSpec<GamePlayScript>;
 void ButtonRow(Object& panel, GamePlayScript& script, std::initializer_list<ButtonSpec> buttons) {
     const float step = kButton.x + 30;
     float x = -step * static_cast<float>(buttons.size() - 1) * 0.5f;
@@ -212,22 +196,6 @@ void BuildCoinsLine(Object& canvas, GamePlayScript& script, std::vector<Ref<Obje
     auto& follow = canvas.AddComponent<ShownWithAny>();
     follow.shown = &layer;
     follow.panels = std::move(winPanels);
-}
-
-// A centred notice with a message and its buttons.
-Dialog Notice(Object& canvas, GamePlayScript& script, const std::string& name, const std::string& title,
-              const std::string& message, std::initializer_list<ButtonSpec> buttons) {
-    const vec2 size{1000, 560};
-    Dialog d = MakeDialog(canvas, name, title, size);
-    menukit::SlidesIn(d.panel, SlideType::FromTop);
-    ui::Text& text = Label(d.panel, "Message", message, {0, 30}, {840, 200}, 44);
-    text.wrap = true;
-    float x = -210 * static_cast<float>(buttons.size() - 1);
-    for (const ButtonSpec& b : buttons) {
-        Bind(TextButton(d.panel, b.name, b.label, {x, -180}, {380, 112}, b.colour), script, b.operation);
-        x += 420;
-    }
-    return d;
 }
 
 Object& PausePanel(Object& canvas, GamePlayScript& script, tracks::TrackMode mode) {
@@ -301,7 +269,7 @@ void BuildRaceUi(RaceSceneParts& parts) {
     script.click = &menukit::SoundSource(script.GetObject(), "Click", Sound::ButtonClick);
 
     BuildHud(parts, canvas);
-    PauseButton(canvas, script);
+    Bind(menukit::PauseButton(canvas, "BtnPause"), script, &GamePlayScript::BtnPause);
     // Under the panels: it holds back the driving and the pause button, never a panel's buttons.
     Object& zeroAlpha = FullScreen(canvas, "ZeroAlpha", {0, 0, 0, 0});
     zeroAlpha.SetActive(false);
@@ -339,16 +307,16 @@ void BuildRaceUi(RaceSceneParts& parts) {
     BuildNamesList(parts, canvas, {popups[1], popups[3], popups[4]});
     BuildCoinsLine(canvas, script, {popups[3], popups[4]});
 
-    popups[5] = &Notice(canvas, script, "RateUsPanel", "ENJOYING THE RIDE?",
+    popups[5] = &menukit::Notice(canvas, script, "RateUsPanel", "ENJOYING THE RIDE?",
                         "Rate Powder & Mud in the store and help other riders find it.",
                         {{"BtnRateUs", "RATE NOW", &GamePlayScript::BtnRateUs, colour::kAccent},
                          {"BtnNo", "LATER", &GamePlayScript::BtnNo, colour::kNeutral}})
                      .root;
-    popups[7] = &Notice(canvas, script, "RewardFailedPanel", "NO VIDEO",
+    popups[7] = &menukit::Notice(canvas, script, "RewardFailedPanel", "NO VIDEO",
                         "The video could not be played, so no coins were added. Try again in a moment.",
                         {{"BtnOk", "OK", &GamePlayScript::BtnOk, colour::kAccent}})
                      .root;
-    popups[8] = &Notice(canvas, script, "DoubleCoinsPanel", "DOUBLE COINS",
+    popups[8] = &menukit::Notice(canvas, script, "DoubleCoinsPanel", "DOUBLE COINS",
                         "Watch a short video to double this race's coins?",
                         {{"ShowDoubleCoinsRewardedAd", "WATCH", &GamePlayScript::ShowDoubleCoinsRewardedAd, colour::kOn},
                          {"NoAd", "NO THANKS", &GamePlayScript::NoAd, colour::kNeutral}})
