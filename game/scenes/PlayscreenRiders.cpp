@@ -18,6 +18,7 @@
 #include "game/core/Prefs.h"
 #include "game/flow2d/CollisionScript.h"
 #include "game/flow2d/play.h"
+#include "game/race/AIBikeAnimation.h"
 #include "game/race/EngineSound.h"
 #include "game/race/RaceCamera.h"
 #include "game/race/RaceSeed.h"
@@ -149,6 +150,8 @@ void BuildRiders(PlayscreenParts& parts) {
              .grip = grip,
              .seed = RaceStreamSeed(RaceStream::Riders, static_cast<std::uint64_t>(i),
                                     static_cast<std::uint64_t>(parts.trackNumber * 31 + i + 1))});
+        // Hands on the grips from the start: these riders are never held back by a handler.
+        rider.GetComponentInChildren<AIBikeAnimation>()->ikActive = true;
         rider.AddComponent<CollisionScript>();
         MapMarker(engine, rider.GetTransform(), {0.9f, 0.2f, 0.15f, 1});
         parts.controller->aiBikes[static_cast<size_t>(i)] = &rider;

@@ -1,6 +1,5 @@
 #include "game/scenes/PlayscreenScene.h"
 
-#include <array>
 #include <memory>
 
 #include "engine/object/Engine.h"
@@ -12,23 +11,10 @@
 #include "game/scenes/PlayscreenParts.h"
 
 namespace pm::game {
-namespace {
-
-// The track each level races on.
-constexpr std::array<int, play::kLevels> kTrackOfLevel{1, 2, 3, 1, 2, 3, 2, 1, 3, 2};
-
-// The level as the controller reads it: a stored level outside 1..10 races level 1 (the controller
-// says so in the log).
-int StoredLevel() {
-    const int stored = Prefs().GetInt(keys::flow2d::kLevelConditions);
-    return stored >= 1 && stored <= play::kLevels ? stored : 1;
-}
-
-}  // namespace
-
 void BuildPlayscreen(Engine& engine) {
-    const int level = StoredLevel();
-    const int trackNumber = kTrackOfLevel[static_cast<size_t>(level - 1)];
+    // The level as the controller reads it (which logs a stored level it cannot race).
+    const int level = play::LevelToRace(Prefs().GetInt(keys::flow2d::kLevelConditions));
+    const int trackNumber = play::RulesOf(level).track;
     PlayscreenParts parts{
         .level = level,
         .trackNumber = trackNumber,

@@ -33,9 +33,9 @@ using Button = menukit::ButtonSpec<play>;
 constexpr float kFinishOnAfter = 25;
 constexpr float kCountSeconds = 3;  // "3", "2", "1", then "GO" and the riders' release
 
-// What each level asks, as the goal under the pause button and the story's last line say it.
-const char* PlaceNeeded(int level) { return level <= 2 ? "3rd" : level <= 5 ? "2nd" : "1st"; }
-int CoinsFor(int level) { return level <= 2 ? 150 : level <= 5 ? 200 : 250; }
+constexpr std::array<const char*, 3> kPlaces{"1st", "2nd", "3rd"};
+// The place a level needs, as its goal and story say it.
+const char* PlaceNeeded(int level) { return kPlaces[static_cast<size_t>(play::RulesOf(level).placeToWin - 1)]; }
 
 // The story that opens each level, over the preview of its obstacles.
 constexpr std::array<const char*, play::kLevels> kStories{
@@ -168,7 +168,7 @@ void BuildPlayscreenScreens(PlayscreenParts& parts) {
     Engine& engine = parts.race.engine;
     play& controller = *parts.controller;
     Sounds(engine);
-    Object& ui = camera2d::CreateCamera2D(engine, "Camera2D");
+    Object& ui = camera2d::CreateCamera2D(engine, play::kScreensHolder);
     parts.race.canvas = &ui;
     BuildRaceControls(parts.race);
     controller.bikeUI = parts.race.mobileControls;
@@ -189,12 +189,12 @@ void BuildPlayscreenScreens(PlayscreenParts& parts) {
            {{"replay_game", "RETRY", &play::replay_game, colour::kAccent},
             {"goto_menu", "MENU", &play::goto_menu, colour::kNeutral}});
     Screen(ui, controller, "level_complete_screen", "LEVEL COMPLETE",
-           fmt::format("Level {} won: +{} coins.", level, CoinsFor(level)),
+           fmt::format("Level {} won: +{} coins.", level, play::RulesOf(level).coins),
            {{"next_level", "NEXT LEVEL", &play::next_level, colour::kOn},
             {"replay_game", "REPLAY", &play::replay_game, colour::kSecondary},
             {"goto_menu", "MENU", &play::goto_menu, colour::kNeutral}});
     Screen(ui, controller, "game_complete_screen", "CHAMPION!",
-           fmt::format("All ten levels won: +{} coins. The season is yours.", CoinsFor(level)),
+           fmt::format("All ten levels won: +{} coins. The season is yours.", play::RulesOf(level).coins),
            {{"game_finished", "MENU", &play::game_finished, colour::kAccent}});
     Screen(ui, controller, "RateUsScreen", "ENJOYING THE RIDE?",
            "Rate Powder & Mud in the store and help other riders find it.",

@@ -288,6 +288,7 @@ void BuildComputerRiders(RaceSceneParts& parts, Game_Controller& controller, AIB
              .grip = grip,
              .seed = RaceStreamSeed(RaceStream::Riders, static_cast<std::uint64_t>(i),
                                     track.layoutSeed * 31u + static_cast<std::uint64_t>(i + 1))});
+        rider.GetComponent<vehicle::ComputerDriver>()->SetEnabled(false);  // the race's release enables it
         auto& speed = rider.AddComponent<AISpeedHandler>();
         speed.minimumSpeed = field.minimumSpeed;
         speed.maximumSpeed = field.maximumSpeed;
@@ -341,7 +342,6 @@ Object& BuildComputerRider(Engine& engine, Transform& parent, const ComputerRide
     driver.skill = spec.skill;
     driver.grip = spec.grip;
     driver.randomSeed = spec.seed;
-    driver.SetEnabled(false);
 
     const int shape = spec.member % kBikeCount + 1;
     const RaceBike bike =

@@ -127,7 +127,7 @@ PlayerRig BuildPlayerBike(Engine& engine, const std::string& name, int shape, co
 
 // Computer rider `member` of the field (a kit and paints of its own; past the field's size the
 // kits repeat) on its bike under `parent` at `position`, `yawDegrees`: a VehicleController that does
-// not steer yet, a ComputerDriver (disabled until the start) on `path` judging bends by `grip` at
+// not steer yet, a ComputerDriver on `path` judging bends by `grip` at
 // `skill`, its random stream seeded by `seed`, the rider figure and its livery. Named after the member.
 struct ComputerRiderSpec {
     int member = 0;
