@@ -1,4 +1,5 @@
-// The race scenes with six riders and the player's bike on the autopilot: frames of a race in
+// The race scenes with six riders (ten in the 2D-camera flow's "playscreen") and the player's bike on
+// the autopilot: frames of a race in
 // progress, headless (the game logic and physics alone, nothing drawn) and drawn offscreen at
 // 1280x720 on the software renderer, over 60 s of race time from the release at the end of the
 // count-down (or until the finish, if that comes first); and the race scene's load, from the load
@@ -16,6 +17,7 @@
 #include "engine/platform/GlFunctions.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
 
@@ -28,7 +30,10 @@ constexpr double kRaceSeconds = 60;      // of race time timed from the release
 constexpr double kStartTimeout = 30;     // game seconds the count-down may take at most
 constexpr double kSlowFrameMs = 50;
 
-const char* SceneOf(int mode) { return mode == 1 ? "GameplayDirt" : "GameplaySnow"; }
+constexpr int kPlayscreen = 3;  // the 2D-camera flow's race, in place of a mode
+const char* SceneOf(int mode) { return mode == 1 ? "GameplayDirt" : mode == 2 ? "GameplaySnow" : "playscreen"; }
+// The dirt race and "playscreen" read the same key.
+const char* LevelKeyOf(int mode) { return mode == 2 ? game::keys::kLevelConditionsSnow : game::keys::kLevelConditions; }
 
 // The game with the level chosen for the mode and the autopilot riding the player's bike.
 struct RaceHost {
@@ -41,21 +46,23 @@ struct RaceHost {
               .screen = drawn ? game::Screen::Offscreen : game::Screen::None,
               .settings = {"race.autopilot=true", "consent.region=other", "ads.sim.app_open.fill_rate=0"},
               .beforeServices = [mode, level](Store& store) {
-                  store.SetInt(mode == 1 ? game::keys::kLevelConditions : game::keys::kLevelConditionsSnow, level);
+                  store.SetInt(LevelKeyOf(mode), level);
               }}) {
         auto& gm = game::GameManager::Instance();
         gm.Mode = mode;
         gm.Bike = 1;
-        gm.gameover = gm.win = false;
+        gm.gameover = gm.win = gm.game_over = gm.level_completed = false;
     }
     static bool Finished() {
         const auto& gm = game::GameManager::Instance();
-        return gm.win || gm.gameover;
+        return gm.win || gm.gameover || gm.game_over || gm.level_completed;
     }
-    // Frames until the count-down releases the riders (the driving controls show).
+    // Frames until the count-down releases the riders (the driving controls show); "playscreen"
+    // starts its count-down when the player has read the level's story and pressed its button.
     bool RunToRelease() {
         for (int i = 0; i < kStartTimeout * 60; ++i) {
             if (engine.Find("Driving controls")) return true;
+            if (Object* go = engine.Find("ShowTaskScreen")) go->GetComponent<ui::Button>()->onClick.Invoke();
             world.Frame();
         }
         return false;
@@ -114,8 +121,10 @@ BENCHMARK_CAPTURE(BM_RaceFrames, headless_dirt_1, 1, 1, false)->Iterations(1)->U
 BENCHMARK_CAPTURE(BM_RaceFrames, headless_dirt_12, 1, 12, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_RaceFrames, headless_snow_1, 2, 1, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_RaceFrames, headless_snow_12, 2, 12, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceFrames, headless_playscreen_1, kPlayscreen, 1, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_RaceFrames, drawn_dirt_1, 1, 1, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_RaceFrames, drawn_snow_1, 2, 1, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceFrames, drawn_playscreen_1, kPlayscreen, 1, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // From the load being asked for at the level selection to the race's first frame (drawn, when
 // drawing). Each iteration goes there and, untimed, back.
@@ -144,6 +153,7 @@ BENCHMARK_CAPTURE(BM_RaceLoad, headless_dirt_1, 1, 1, false)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_RaceLoad, headless_dirt_12, 1, 12, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RaceLoad, headless_snow_1, 2, 1, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RaceLoad, headless_snow_12, 2, 12, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RaceLoad, headless_playscreen_1, kPlayscreen, 1, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RaceLoad, drawn_dirt_1, 1, 1, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RaceLoad, drawn_dirt_12, 1, 12, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RaceLoad, drawn_snow_1, 2, 1, true)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "game/core/SoundBank.h"
 
@@ -25,8 +26,9 @@ void SlidesIn(Object& panel, SlideType from) {
 }
 
 ui::Button& PauseButton(Object& canvas, const std::string& name) {
-    Object& corner = uikit::Anchor(canvas, "TopLeft", {0, 1});
-    ui::Button& pause = uikit::TextButton(corner, name, "", {110, -110}, {130, 130}, uikit::colour::kNeutral);
+    ui::Button& pause = uikit::TextButton(canvas, name, "", {110, -110}, {130, 130}, uikit::colour::kNeutral);
+    // Pinned to the corner itself, so that it stays a child of the canvas.
+    pause.GetObject().GetComponent<ui::RectTransform>()->Anchors({0, 1}, {0, 1});
     for (float x : {-20.0f, 20.0f}) {
         ui::Image& bar = uikit::Picture(pause.GetObject(), "Bar", uikit::SpriteOf(ui::RoundedRectBitmap(24, 64, 6)), {x, 0}, {24, 64});
         bar.raycastTarget = false;

@@ -74,7 +74,8 @@ uikit::Dialog Notice(Object& canvas, Controller& controller, const std::string& 
     return d;
 }
 
-// The race's pause button in the screen's top-left corner: two bars on a rounded button.
+// The race's pause button in the screen's top-left corner, a child of `canvas`: two bars on a
+// rounded button.
 ui::Button& PauseButton(Object& canvas, const std::string& name);
 
 }  // namespace pm::game::menukit

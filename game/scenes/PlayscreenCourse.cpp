@@ -29,8 +29,8 @@ using glm::vec3;
 // The map in the screen's top-right corner, square on a 16:9 screen, clear of the pause button at
 // the top left and of the pedals below.
 constexpr glm::vec4 kMapRect{0.785f, 0.61f, 0.2f, 0.2f * 16.0f / 9.0f};
-constexpr float kMapRoadHalfWidth = 9;  // m: wide enough to read in a corner of a phone's screen
-constexpr float kMapAbove = 40;         // m: the map's road over the ground, its markers over the road
+constexpr float kMapRoadHalfWidth = 12;  // m: wide enough to read in a corner of a phone's screen
+constexpr float kMapAbove = 40;         // m: the map's road over the ground
 
 constexpr float kFinishDepth = 3;    // m along the road: no bike crosses it within one physics step
 constexpr float kFinishHeight = 14;  // m: a bike in the air over a crest still crosses it
@@ -41,8 +41,8 @@ Object& Child(Engine& engine, const std::string& name, Transform& parent, vec3 a
     return o;
 }
 
-// A camera straight down on the whole track, drawn into the corner over the race; only the ground
-// and the map's own road and markers, on a plain background, so it reads as a map.
+// A camera straight down on the whole track, drawn into the corner over the race; only the map's own
+// road and markers, on a plain background, so that it reads as a map at a glance.
 void BuildMapCamera(Engine& engine, Transform& set, const tracks::Track* track) {
     Object& o = Child(engine, "MapCam", set);
     auto& camera = o.AddComponent<Camera>();
@@ -50,8 +50,8 @@ void BuildMapCamera(Engine& engine, Transform& set, const tracks::Track* track) 
     camera.rect = kMapRect;
     camera.depth = 3;
     camera.clearFlags = ClearFlags::SolidColor;
-    camera.backgroundColor = {0.08f, 0.1f, 0.12f, 1};
-    camera.cullingMask = (1 << kTrackGroundLayer) | (1 << kMapMarkerLayer);
+    camera.backgroundColor = {0.1f, 0.13f, 0.1f, 1};
+    camera.cullingMask = 1 << kMapMarkerLayer;
     if (!track) return;  // a track that is not raced has nothing to frame
 
     vec3 low(1e9f), high(-1e9f);
@@ -62,12 +62,13 @@ void BuildMapCamera(Engine& engine, Transform& set, const tracks::Track* track) 
     const vec3 centre = (low + high) * 0.5f;
     // Square on a 16:9 screen: the larger extent fills it, with a margin for the markers.
     camera.orthographicSize = std::max(high.x - low.x, high.z - low.z) * 0.55f + kMapRoadHalfWidth;
+    // Close over the markers: the fog thickens with distance from the camera, and would wash the map out.
     camera.nearClipPlane = 1;
-    camera.farClipPlane = high.y - low.y + 3 * kMapAbove + 100;
-    o.GetTransform().SetPosition({centre.x, high.y + 2 * kMapAbove + 50, centre.z});
+    camera.farClipPlane = high.y - low.y + 2 * kMapAbove;
+    o.GetTransform().SetPosition({centre.x, high.y + 2 * kMapAbove, centre.z});
     o.GetTransform().SetEulerAngles({90, 0, 0});
 
-    // The road as the map draws it: a light band over the ground, which the race's cameras never draw.
+    // The road as the map draws it: a light band, which the race's cameras never draw.
     std::vector<vec3> line;
     line.reserve(track->centreLine.size());
     for (const tracks::CentreSample& s : track->centreLine) line.push_back(s.position + vec3(0, kMapAbove, 0));
@@ -179,7 +180,7 @@ void BuildHurdles(PlayscreenParts& parts) {
             const float distance = first + (last - first) * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
             const tracks::CentreSample at = track.SampleAt(distance);
             const float side = i % 2 == 0 ? 1.0f : -1.0f;
-            const auto kind = static_cast<Hurdle>((i + level) % 3);
+            const auto kind = static_cast<Hurdle>((i + level - 1) % 3);
             const vec3 foot = GroundBeside(track, distance, side * (at.width / 2 + 3.5f));
             BuildHurdle(engine, set.GetTransform(), kind, foot, at.forward, i + 1);
             if (i == 0) firstFoot = foot;
@@ -213,6 +214,7 @@ void BuildPlayscreenCourse(PlayscreenParts& parts) {
     BuildTrackGround(engine, track, parts.race.mode, quality, set);
     vehicle::WaypointContainer& path = BuildWaypointPath(engine, track, fmt::format("Waypoints {}", parts.trackNumber), set);
     parts.race.waypoints = &path;
+    parts.race.raceTrack = &BuildRaceTrackMeasure(engine, track, fmt::format("Track {}", parts.trackNumber), set);
     const std::array<Ref<vehicle::WaypointContainer>*, tracks::kPlayscreenTracks> pathFields{
         &controller.waypointsContainer, &controller.waypointsContainer2, &controller.waypointsContainer3};
     *pathFields[static_cast<size_t>(parts.trackNumber - 1)] = &path;

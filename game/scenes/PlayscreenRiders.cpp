@@ -18,7 +18,7 @@
 #include "game/core/Prefs.h"
 #include "game/flow2d/CollisionScript.h"
 #include "game/flow2d/play.h"
-#include "game/race/AIBikeAnimation.h"
+#include "game/race/CrashRecovery.h"
 #include "game/race/EngineSound.h"
 #include "game/race/RaceCamera.h"
 #include "game/race/RaceSeed.h"
@@ -26,15 +26,16 @@
 #include "game/scenes/BikeModels.h"
 #include "game/scenes/PlayscreenParts.h"
 #include "game/scenes/RaceRiderBikes.h"
+#include "packages/racepos/RacePosition.h"
 
 namespace pm::game {
 namespace {
 
 using glm::vec3;
 
-constexpr float kRiderSkill = 0.85f;  // of the middle rider; the field spreads a little either side
-constexpr int kMapMarkerAbove = 60;   // m: over the map's road, so the map shows the riders on it
-constexpr float kMapMarkerRadius = 11;
+constexpr float kRiderSkill = 0.4f;  // of the middle rider; the field spreads a little either side
+constexpr float kMapMarkerAbove = 50;  // m: just over the map's road, so the map shows the riders on it
+constexpr float kMapMarkerRadius = 20;
 
 // Every race camera leaves out what only the map draws.
 constexpr int kRaceCameraMask = ~(1 << kMapMarkerLayer);
@@ -52,11 +53,13 @@ std::shared_ptr<Texture> BikeTexture(int bike) {
 }
 
 // A disc high over a bike that only the map cameras draw.
-void MapMarker(Engine& engine, Transform& bike, glm::vec4 colour) {
+// The player's is drawn over the riders'.
+void MapMarker(Engine& engine, Transform& bike, glm::vec4 colour, bool player) {
     static const std::shared_ptr<Mesh> disc = Meshes::Cylinder(kMapMarkerRadius, 0.5f, 16);
     Object& o = engine.CreateObject("MapMarker", &bike);
     o.SetLayer(kMapMarkerLayer);
-    o.GetTransform().SetLocalPosition({0, kMapMarkerAbove, 0});
+    o.GetTransform().SetLocalPosition({0, kMapMarkerAbove + (player ? 5.0f : 0.0f), 0});
+    if (player) o.GetTransform().SetLocalScale(glm::vec3(1.3f));
     auto material = std::make_shared<Material>(Shader::Unlit(), "Map marker");
     material->SetColor(colour);
     o.AddComponent<MeshRenderer>(disc, std::move(material)).castShadows = false;
@@ -80,6 +83,9 @@ Object& BuildMyBike(PlayscreenParts& parts) {
     bike.GetTransform().SetPosition(start.position);
     bike.GetTransform().SetEulerAngles({0, start.headingDegrees, 0});
     bike.AddComponent<PositionChecker>();
+    // A fallen or stuck bike is put back on the road where it had got to, as in every race.
+    bike.AddComponent<racepos::RacePosition>().track = parts.race.raceTrack;
+    bike.AddComponent<CrashRecovery>();
     bike.AddComponent<AudioSource>().SetVolume(0.5f);
     bike.AddComponent<EngineSound>();
 
@@ -112,7 +118,7 @@ Object& BuildMyBike(PlayscreenParts& parts) {
     confetti.maxParticles = 200;
     particles.SetActive(false);
 
-    MapMarker(engine, bike.GetTransform(), {0.24f, 0.88f, 0.35f, 1});
+    MapMarker(engine, bike.GetTransform(), {0.24f, 0.88f, 0.35f, 1}, true);
     controller.myBike = &bike;
     parts.race.player = &bike;
     parts.race.biker = rig.rider;
@@ -149,11 +155,11 @@ void BuildRiders(PlayscreenParts& parts) {
              .skill = kRiderSkill + 0.01f * static_cast<float>(i - play::kRiders / 2),
              .grip = grip,
              .seed = RaceStreamSeed(RaceStream::Riders, static_cast<std::uint64_t>(i),
-                                    static_cast<std::uint64_t>(parts.trackNumber * 31 + i + 1))});
-        // Hands on the grips from the start: these riders are never held back by a handler.
-        rider.GetComponentInChildren<AIBikeAnimation>()->ikActive = true;
+                                    static_cast<std::uint64_t>(parts.trackNumber * 31 + i + 1)),
+             // No handler holds these riders back: their hands are on the grips from the start.
+             .handsOnGrips = true});
         rider.AddComponent<CollisionScript>();
-        MapMarker(engine, rider.GetTransform(), {0.9f, 0.2f, 0.15f, 1});
+        MapMarker(engine, rider.GetTransform(), {0.9f, 0.2f, 0.15f, 1}, false);
         parts.controller->aiBikes[static_cast<size_t>(i)] = &rider;
         parts.race.computerRiders.push_back(&rider);
     }

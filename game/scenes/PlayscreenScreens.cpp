@@ -1,6 +1,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 #include <glm/glm.hpp>
@@ -63,7 +64,7 @@ Object& Screen(Object& ui, play& controller, const std::string& name, const std:
 
 // The level's story over the preview of its obstacles, with the button that starts the count-down.
 Object& StoryText(Object& ui, play& controller, int level, Object& countDown) {
-    Object& panel = Panel(ui, fmt::format("Story {}", level), {0, -300}, {1500, 420});
+    Object& panel = Panel(ui, fmt::format("Story {}", level), {0, -250}, {1500, 420});
     Label(panel, "Heading", fmt::format("LEVEL {}", level), {0, 150}, {1300, 80}, 60, colour::kPanelBorder);
     ui::Text& story = Label(panel, "Story", kStories[static_cast<size_t>(level - 1)], {-120, 10}, {1140, 190}, 38,
                             colour::kText, ui::TextAnchor::MiddleLeft);
@@ -103,9 +104,9 @@ Object& CountDown(Object& ui, play& controller) {
         // Each number shows for its second and pops in from a larger size; "GO!" stays up.
         const auto from = static_cast<float>(i);
         anim::Curve alpha;
-        if (i > 0) alpha.keys.push_back({0, 0});
+        if (i > 0) alpha.keys.insert(alpha.keys.end(), {{0, 0}, {from - 0.01f, 0}});
         alpha.keys.push_back({from, 1});
-        if (i < 3) alpha.keys.insert(alpha.keys.end(), {{from + 0.95f, 1}, {from + 1, 0}});
+        if (i < 3) alpha.keys.insert(alpha.keys.end(), {{from + 0.95f, 1}, {from + 0.96f, 0}});
         clip->tracks.push_back({names[i], anim::Property::GraphicAlpha, alpha});
         clip->tracks.push_back({names[i], anim::Property::UniformScale, anim::Curve{{{from, 1.6f}, {from + 0.25f, 1}}}});
     }
@@ -134,9 +135,10 @@ void PauseButton(Object& ui, play& controller, Object& pauseScreen) {
     show.bg = &pauseScreen;
     Bind(pause, show, &ActiveBG::ActiveBg);
     Bind(pause, controller, &play::stuck);
-    for (const char* place : {"3rd", "2nd", "1st"}) {
-        ui::Text& goal = Label(pause.GetObject(), fmt::format("{}Text", place), fmt::format("GOAL: {} OR BETTER", place),
-                               {330, 0}, {460, 70}, 36, colour::kText, ui::TextAnchor::MiddleLeft);
+    const std::array<std::pair<const char*, const char*>, 3> goals{
+        {{"3rdText", "GOAL: 3RD OR BETTER"}, {"2ndText", "GOAL: 2ND OR BETTER"}, {"1stText", "GOAL: WIN"}}};
+    for (const auto& [name, text] : goals) {
+        ui::Text& goal = Label(pause.GetObject(), name, text, {330, 0}, {460, 70}, 36, colour::kText, ui::TextAnchor::MiddleLeft);
         goal.effect = ui::TextEffect::Outline;
         goal.raycastTarget = false;
         goal.GetObject().SetActive(false);
@@ -196,9 +198,14 @@ void BuildPlayscreenScreens(PlayscreenParts& parts) {
     Screen(ui, controller, "game_complete_screen", "CHAMPION!",
            fmt::format("All ten levels won: +{} coins. The season is yours.", play::RulesOf(level).coins),
            {{"game_finished", "MENU", &play::game_finished, colour::kAccent}});
-    Screen(ui, controller, "RateUsScreen", "ENJOYING THE RIDE?",
-           "Rate Powder & Mud in the store and help other riders find it.",
-           {{"NoThanks", "NO THANKS", &play::NoThanks, colour::kNeutral}});
+    const uikit::Dialog rateUs = menukit::Notice(ui, controller, "RateUsScreen", "ENJOYING THE RIDE?",
+                                                 "Rate Powder & Mud in the store and help other riders find it.",
+                                                 {{"NoThanks", "NO THANKS", &play::NoThanks, colour::kNeutral}});
+    // The controller moves the screen's transform out of view; our screens are laid out by their
+    // rectangles, which that move does not shift, so the button hides the screen too. Else its shade
+    // would go on taking every touch, and the result buttons under it could never be pressed.
+    ui::Button& noThanks = *rateUs.panel.GetTransform().Find("NoThanks")->GetObject().GetComponent<ui::Button>();
+    noThanks.onClick.AddListener(BindToLife(Ref<Object>(&rateUs.root), [&screen = rateUs.root] { screen.SetActive(false); }));
     MakeLoadingPanel(ui, "Loading", false);
 
     Object& fade = FullScreen(ui, "fadeImg", {1, 1, 1, 0});

@@ -250,13 +250,14 @@ void BuildCamera(RaceSceneParts& parts, Game_Controller& controller) {
 // A computer rider's figure follows its bike (lean, crouch, airborne pose) and does its tricks; its
 // hands and feet go to the grips and pegs by the race's pass in place of the seat's, once released.
 // The garage bikes' bars are part of the body's mesh: there is no handlebar of its own to turn.
-void AnimateComputerRider(const RiderFigure& figure, Object& rider) {
+void AnimateComputerRider(const RiderFigure& figure, Object& rider, bool handsOnGrips) {
     auto* seatPin = figure.root->GetComponent<IKHandler>();
     seatPin->SetEnabled(false);
     auto& animation = figure.root->AddComponent<AIBikeAnimation>();
     animation.player = &figure.root->GetTransform();
     animation.myBike = &rider.GetTransform();
     animation.IKPoints = seatPin->IKPoints;
+    animation.ikActive = handsOnGrips;
     figure.root->AddComponent<RandomAIAnim>();
 }
 
@@ -347,7 +348,7 @@ Object& BuildComputerRider(Engine& engine, Transform& parent, const ComputerRide
     const RaceBike bike =
         BuildRaceBike(engine, shape, rider.GetTransform(), PaintMaterial(Rgb(who.paints[0]), fmt::format("{} paint", who.name)));
     const RiderFigure figure = SeatRiderOnBike(engine, *bike.root, shape, who.colours);
-    AnimateComputerRider(figure, rider);
+    AnimateComputerRider(figure, rider, spec.handsOnGrips);
     SplitRiderKit(*figure.skin, who.colours);
     GiveLivery(rider, who, bike, *figure.skin);
     return rider;

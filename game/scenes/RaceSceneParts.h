@@ -103,6 +103,9 @@ void BuildRacePhotoAndHints(RaceSceneParts& parts);
 // The ground of `track` under `set`: road, terrain, barriers, props and lamps.
 void BuildTrackGround(Engine& engine, const tracks::Track& track, tracks::TrackMode mode, const RaceQuality& quality,
                       Transform& set);
+// What the riders' positions along `track` are measured on: an object "RaceTrack" under `set`.
+racepos::RaceTrack& BuildRaceTrackMeasure(Engine& engine, const tracks::Track& track, const std::string& name,
+                                          Transform& set);
 // The computer riders' path along `track` (the autopilot's too): an object "Waypoints" under `set`.
 vehicle::WaypointContainer& BuildWaypointPath(Engine& engine, const tracks::Track& track, const std::string& name,
                                               Transform& set);
@@ -137,6 +140,7 @@ struct ComputerRiderSpec {
     float skill = 0.8f;
     float grip = 1;
     std::uint64_t seed = 1;
+    bool handsOnGrips = false;  // else the race's release puts them there
 };
 Object& BuildComputerRider(Engine& engine, Transform& parent, const ComputerRiderSpec& spec);
 // The grip a rider judges the bends of `track` by: the road's, averaged over the lap.

@@ -295,21 +295,8 @@ void BuildGates(Engine& engine, RaceSceneParts& parts, Transform& set) {
 
 // The riders' measures: the centre line positions are taken on, and the computer riders' path.
 void BuildPaths(Engine& engine, RaceSceneParts& parts, Transform& set) {
-    const tracks::Track& track = *parts.track;
-    std::vector<vec3> line;
-    line.reserve(track.centreLine.size());
-    float widest = 0;
-    for (const tracks::CentreSample& s : track.centreLine) {
-        line.push_back(s.position);
-        widest = std::max(widest, s.width);
-    }
-    std::vector<float> checkpoints;
-    for (const tracks::Gate& g : track.checkpoints) checkpoints.push_back(g.distance);
-    Object& positions = Part(engine, "RaceTrack", set, 0);
-    parts.raceTrack = &positions.AddComponent<racepos::RaceTrack>(
-        racepos::TrackPath(fmt::format("Track {}", parts.level), std::move(line)), std::move(checkpoints), widest);
-
-    parts.waypoints = &BuildWaypointPath(engine, track, fmt::format("Waypoints {}", parts.level), set);
+    parts.raceTrack = &BuildRaceTrackMeasure(engine, *parts.track, fmt::format("Track {}", parts.level), set);
+    parts.waypoints = &BuildWaypointPath(engine, *parts.track, fmt::format("Waypoints {}", parts.level), set);
 }
 
 // The five skies a race of the mode picks from: the mode's own and four of the drawn ones; snow
@@ -343,6 +330,22 @@ void BuildSkyAndSun(Engine& engine, tracks::TrackMode mode, float drawDistance, 
     auto& light = sun.AddComponent<DirectionalLight>();
     light.color = style.sunColour;
     light.shadows = quality.shadows;
+}
+
+racepos::RaceTrack& BuildRaceTrackMeasure(Engine& engine, const tracks::Track& track, const std::string& name,
+                                          Transform& set) {
+    std::vector<vec3> line;
+    line.reserve(track.centreLine.size());
+    float widest = 0;
+    for (const tracks::CentreSample& s : track.centreLine) {
+        line.push_back(s.position);
+        widest = std::max(widest, s.width);
+    }
+    std::vector<float> checkpoints;
+    for (const tracks::Gate& g : track.checkpoints) checkpoints.push_back(g.distance);
+    Object& positions = Part(engine, "RaceTrack", set, 0);
+    return positions.AddComponent<racepos::RaceTrack>(racepos::TrackPath(name, std::move(line)), std::move(checkpoints),
+                                                      widest);
 }
 
 vehicle::WaypointContainer& BuildWaypointPath(Engine& engine, const tracks::Track& track, const std::string& name,
