@@ -27,8 +27,9 @@ void SlidesIn(Object& panel, SlideType from) {
 
 ui::Button& PauseButton(Object& canvas, const std::string& name) {
     ui::Button& pause = uikit::TextButton(canvas, name, "", {110, -110}, {130, 130}, uikit::colour::kNeutral);
-    // Pinned to the corner itself, so that it stays a child of the canvas.
-    pause.GetObject().GetComponent<ui::RectTransform>()->Anchors({0, 1}, {0, 1});
+    // Pinned to the corner itself, with its shadow, so that it stays a child of the canvas.
+    for (const std::string& part : {name, name + " (shadow)"})
+        canvas.GetTransform().Find(part)->GetObject().GetComponent<ui::RectTransform>()->Anchors({0, 1}, {0, 1});
     for (float x : {-20.0f, 20.0f}) {
         ui::Image& bar = uikit::Picture(pause.GetObject(), "Bar", uikit::SpriteOf(ui::RoundedRectBitmap(24, 64, 6)), {x, 0}, {24, 64});
         bar.raycastTarget = false;

@@ -97,7 +97,7 @@ Object& CountDown(Object& ui, play& controller) {
     clip->name = "CountDown";
     clip->length = kCountSeconds + 0.2f;
     for (size_t i = 0; i < names.size(); ++i) {
-        ui::Text& text = Label(root, names[i], texts[i], {0, 120}, {900, 420}, 300,
+        ui::Text& text = Label(root, names[i], texts[i], {0, 200}, {900, 420}, 300,
                                i == 3 ? colour::kOn : colour::kText);
         text.effect = ui::TextEffect::Outline;
         text.raycastTarget = false;
@@ -150,8 +150,9 @@ void PlaceBadges(Object& ui) {
     Object& positions = Group(ui, "Positions");
     int place = 1;
     for (const char* word : {"1ST", "2ND", "3RD"}) {
-        Object& badge = Panel(positions, fmt::format("Place {}", place), {0, 330}, {520, 200}, colour::kPanel, 100);
-        Label(badge, "Place", word, {0, 10}, {480, 160}, 120, place == 1 ? colour::kPanelBorder : colour::kText);
+        // Over the result screens' panels, below the banner at the top of the screen.
+        Object& badge = Panel(positions, fmt::format("Place {}", place), {0, 370}, {440, 160}, colour::kPanel, 80);
+        Label(badge, "Place", word, {0, 6}, {400, 130}, 100, place == 1 ? colour::kPanelBorder : colour::kText);
         badge.SetActive(false);
         ++place;
     }
@@ -178,7 +179,6 @@ void BuildPlayscreenScreens(PlayscreenParts& parts) {
     Object& countDown = CountDown(ui, controller);
     for (int level = 1; level <= play::kLevels; ++level)
         controller.storyTexts[static_cast<size_t>(level - 1)] = &StoryText(ui, controller, level, countDown);
-    PlaceBadges(ui);
 
     Object& pauseScreen = Screen(ui, controller, "pause_screen", "PAUSED", "Take a breath. The riders wait for you.",
                                  {{"resume_game", "RESUME", &play::resume_game, colour::kAccent},
@@ -206,6 +206,7 @@ void BuildPlayscreenScreens(PlayscreenParts& parts) {
     // would go on taking every touch, and the result buttons under it could never be pressed.
     ui::Button& noThanks = *rateUs.panel.GetTransform().Find("NoThanks")->GetObject().GetComponent<ui::Button>();
     noThanks.onClick.AddListener(BindToLife(Ref<Object>(&rateUs.root), [&screen = rateUs.root] { screen.SetActive(false); }));
+    PlaceBadges(ui);
     MakeLoadingPanel(ui, "Loading", false);
 
     Object& fade = FullScreen(ui, "fadeImg", {1, 1, 1, 0});
