@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ constexpr glm::vec4 kMapRect{0.785f, 0.61f, 0.2f, 0.2f * 16.0f / 9.0f};
 constexpr float kMapRoadHalfWidth = 12;  // m: wide enough to read in a corner of a phone's screen
 constexpr float kMapAbove = 40;         // m: the map's road over the ground
 
+// m from the road's edge to an obstacle beside it: a rider pushed wide on the verge still clears it.
+constexpr float kHurdleClearance = 6;
 constexpr float kFinishDepth = 3;    // m along the road: no bike crosses it within one physics step
 constexpr float kFinishHeight = 14;  // m: a bike in the air over a crest still crosses it
 
@@ -156,6 +159,18 @@ Object& BuildHurdle(Engine& engine, Transform& set, Hurdle kind, vec3 foot, vec3
     return o;
 }
 
+// The first place from `distance` on (within a stretch) where the road runs nearly straight: there no
+// rider runs wide, so an obstacle beside the road is passed by all who keep to it.
+float OnAStraight(const tracks::Track& track, float distance) {
+    constexpr float kStraight = 1 / 300.0f;  // 1/m: a bend of 300 m radius or wider
+    constexpr float kSearch = 150, kStep = 5;
+    for (float d = distance; d < distance + kSearch; d += kStep)
+        if (std::abs(track.SampleAt(d).curvature) < kStraight && std::abs(track.SampleAt(d + 30).curvature) < kStraight &&
+            std::abs(track.SampleAt(d - 30).curvature) < kStraight)
+            return d;
+    return distance;
+}
+
 // The ten levels' obstacle sets, each with its preview camera "Camera"; only the raced level's set
 // holds obstacles. They stand off the road, on alternate sides, more of them on later levels, so
 // that a rider who keeps to the road passes them all.
@@ -177,16 +192,17 @@ void BuildHurdles(PlayscreenParts& parts) {
         const float first = 200, last = track.length - 150;
         vec3 firstFoot{0.0f};
         for (int i = 0; i < count; ++i) {
-            const float distance = first + (last - first) * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+            const float distance =
+                OnAStraight(track, first + (last - first) * (static_cast<float>(i) + 0.5f) / static_cast<float>(count));
             const tracks::CentreSample at = track.SampleAt(distance);
             const float side = i % 2 == 0 ? 1.0f : -1.0f;
             const auto kind = static_cast<Hurdle>((i + level - 1) % 3);
-            const vec3 foot = GroundBeside(track, distance, side * (at.width / 2 + 3.5f));
+            const vec3 foot = GroundBeside(track, distance, side * (at.width / 2 + kHurdleClearance));
             BuildHurdle(engine, set.GetTransform(), kind, foot, at.forward, i + 1);
             if (i == 0) firstFoot = foot;
         }
         // The preview looks at the first obstacle from the road, as a rider coming to it sees it.
-        const tracks::CentreSample view = track.SampleAt(first + (last - first) * 0.5f / static_cast<float>(count) - 18);
+        const tracks::CentreSample view = track.SampleAt(OnAStraight(track, first + (last - first) * 0.5f / static_cast<float>(count)) - 18);
         eye.GetTransform().SetPosition(view.position + vec3(0, 4, 0));
         const vec3 target = firstFoot + vec3(0, 1, 0);
         eye.GetTransform().LookAt(target);

@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/GameManager.h"
 #include "game/flow2d/CollisionScript.h"
 #include "game/flow2d/play.h"
 #include "game/scenes/PlayscreenParts.h"
@@ -197,6 +198,27 @@ TEST_F(PlayscreenSceneTest, GoRunsTheCountDownThatReleasesTheRace) {
     EXPECT_FALSE(p.finishPoint->ActiveSelf());
     Run(21);
     EXPECT_TRUE(p.finishPoint->ActiveSelf());
+}
+
+// The rate prompt comes over the level-complete screen; its button clears it, so that the result
+// buttons under it can be pressed again.
+TEST_F(PlayscreenSceneTest, TheRatePromptsButtonClearsItFromTheResultButtons) {
+    play& p = Race(1);
+    GameManager& gm = GameManager::Instance();
+    gm.rateUsCount = 2;
+    gm.pressed = false;
+    p.levelComplete();
+    Frame();
+    ASSERT_TRUE(Active("RateUsScreen"));
+    ASSERT_TRUE(Active("level_complete_screen"));
+    EXPECT_NE(ui.CoveringElement(*Find("next_level")), nullptr);
+    Run(0.5);  // the prompt slides in
+    Tap("NoThanks");
+    EXPECT_FALSE(Active("RateUsScreen"));
+    EXPECT_FALSE(gm.pressed);
+    Tap("next_level");
+    Frame();
+    EXPECT_EQ(engine.ActiveScene().Name(), "levelselection");
 }
 
 }  // namespace
