@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -28,6 +29,7 @@
 #include "game/race/AISpeedHandler.h"
 #include "game/race/ChangeDrag.h"
 #include "game/race/CrashRecovery.h"
+#include "game/race/DisableRagdoll.h"
 #include "game/race/EngineSound.h"
 #include "game/race/Game_Controller.h"
 #include "game/race/IKControl.h"
@@ -43,6 +45,7 @@
 #include "game/scenes/RaceRiderField.h"
 #include "game/scenes/RaceSceneParts.h"
 #include "game/scenes/RaceTrackFixtures.h"
+#include "game/scenes/RaceTrackLayers.h"
 #include "game/scenes/RiderFigure.h"
 #include "packages/bike/BikePhysics.h"
 #include "packages/racepos/RaceLap.h"
@@ -88,6 +91,13 @@ const std::array<ComputerRider, kComputerRiders> kField{{
      {0xFF8C00, 0xFF6A00, 0xFFA733}, {0x5A3A8A, 0x46307A, 0x7A4FA8}, {0xE83F8C, 0xB81E6A, 0xFF85B8}},
 }};
 const glm::vec4 kPlayerMarker = Rgb(0x3CE05A);
+
+// A race's bikes: their wheels roll on the ground, never on a thrown rider's limbs.
+bike::BikeSettings RaceBikeSettings() {
+    bike::BikeSettings settings;
+    settings.groundLayers = kAllLayers & ~LayerBit(kRiderRagdollLayer);
+    return settings;
+}
 
 float YawOf(glm::vec3 forward) { return glm::degrees(std::atan2(forward.x, forward.z)); }
 
@@ -193,7 +203,7 @@ void BuildPlayer(RaceSceneParts& parts, Game_Controller& controller) {
 
     Object& player = engine.CreateObject("Player");
     player.SetTag("Player");
-    const bike::BikeSettings settings;
+    const bike::BikeSettings settings = RaceBikeSettings();
     bike::AddBikeBody(player, settings);
     player.AddComponent<bike::BikePhysics>(settings);
     AddRaceRider(player, parts, "YOU");
@@ -232,8 +242,9 @@ void BuildDummyBiker(RaceSceneParts& parts, Game_Controller& controller) {
 
     RiderFigure figure = BuildRiderFigure(parts.engine, kPlayerColours, nullptr);
     figure.root->SetName("DummyBiker");
-    // Without its riding clips the figure stands as it was made, limbs straight down.
+    // Without its riding clips the figure stands as it was made, limbs straight down, its ragdoll off.
     figure.animator->SetEnabled(false);
+    figure.root->AddComponent<DisableRagdoll>();
     const float sole = figure.joints.at(static_cast<size_t>(RiderSkeleton().Find("FootL")))->Position().y - 0.08f;
     figure.root->GetTransform().SetPosition(foot - glm::vec3(0, sole, 0));
     figure.root->GetTransform().SetEulerAngles({0, YawOf(-at.Right()), 0});
@@ -296,7 +307,7 @@ void BuildComputerRiders(RaceSceneParts& parts, Game_Controller& controller, AIB
         rider.GetTransform().SetPosition(slot.position);
         rider.GetTransform().SetEulerAngles({0, slot.yawDegrees, 0});
 
-        const bike::BikeSettings settings;
+        const bike::BikeSettings settings = RaceBikeSettings();
         bike::AddBikeBody(rider, settings);
         rider.AddComponent<vehicle::VehicleController>(settings).canControl = false;
         auto& driver = rider.AddComponent<vehicle::ComputerDriver>();
@@ -340,6 +351,7 @@ void BuildRaceRiders(RaceSceneParts& parts) {
         controller.lPlay[i] = parts.lPlay[i];
         controller.levelPositions[i] = parts.levelPositions[i];
     }
+    if (auto* physics = engine.FindService<PhysicsSystem>()) SetRagdollCollisions(physics->WorldOf(o));
     BuildPlayer(parts, controller);
     BuildDummyBiker(parts, controller);
     BuildCamera(parts, controller);
