@@ -69,9 +69,11 @@ void RiderRagdoll::Throw() {
         }
     }
     rig->SetActive(true);
+    // Off the top of the falling bike: clear of it rather than tangled in it on the ground.
+    const glm::vec3 toss = bike.Rotation() * glm::vec3(0, kTossSpeed, 0);
     for (const Bone& bone : bones)
         if (bone.body && bone.joint) {
-            bone.body->SetVelocity(bike.GetPointVelocity(bone.joint->Position()));
+            bone.body->SetVelocity(bike.GetPointVelocity(bone.joint->Position()) + toss);
             bone.body->SetAngularVelocity(bike.AngularVelocity());
         }
     if (anim::Animator* a = animator_.Get()) a->SetEnabled(false);

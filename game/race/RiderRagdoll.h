@@ -29,7 +29,8 @@ class ResetPosition;
 // A rider's ragdoll: a capsule body per part of the figure (pelvis, chest, head, upper and lower
 // limbs), joined as a body is, all under `rig`, which stays inactive while the rider sits on its bike:
 // the bodies are out of the physics, costing nothing. When the bike falls the rider is thrown: each
-// capsule takes the pose of its joint of the figure and the velocity the bike has at that point, the
+// capsule takes the pose of its joint of the figure and the velocity the bike has at that point (and a
+// toss off the bike's top), the
 // figure's EnableRagdoll lets go of the bike, the animation stops and the joints follow the capsules.
 // Once the bike stands again (put back on the road) the rider sits on it again: the rig goes out, the
 // figure's ResetPosition puts it back on the seat and the animation takes over. The bike is the first
@@ -49,6 +50,9 @@ public:
     };
     std::vector<Bone> bones;  // parents before children; the first is the pelvis, whose place it also gives
     Ref<Object> rig;
+
+    // m/s the rider leaves the bike with along the bike's up, over the bike's own velocity.
+    static constexpr float kTossSpeed = 2.5f;
 
     bool Thrown() const { return thrown_; }
     int Throws() const { return throws_; }
