@@ -1,8 +1,9 @@
 // The race scenes with six riders and the player's bike on the autopilot: frames of a race in
 // progress, headless (the game logic and physics alone, nothing drawn) and drawn offscreen at
 // 1280x720 on the software renderer, over 60 s of race time from the release at the end of the
-// count-down (or until the finish, if that comes first); and the race scene's load, from the load
-// being asked for at the level selection to the race's first frame.
+// count-down (or until the finish, if that comes first); the headless frames in which all six
+// riders lie thrown off in ragdoll, against those in which they ride; and the race scene's load,
+// from the load being asked for at the level selection to the race's first frame.
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -10,14 +11,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "bench/support/BenchSupport.h"
 #include "bench/support/BenchWorld.h"
 #include "engine/object/Engine.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/GlFunctions.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
+#include "game/race/RiderRagdoll.h"
 
 namespace pm {
 namespace {
@@ -116,6 +121,63 @@ BENCHMARK_CAPTURE(BM_RaceFrames, headless_snow_1, 2, 1, false)->Iterations(1)->U
 BENCHMARK_CAPTURE(BM_RaceFrames, headless_snow_12, 2, 12, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_RaceFrames, drawn_dirt_1, 1, 1, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_RaceFrames, drawn_snow_1, 2, 1, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The bike a rider's figure sits on: the first rigid body above it.
+Rigidbody* BikeOf(const game::RiderRagdoll& rider) {
+    for (Transform* t = rider.GetTransform().Parent(); t; t = t->Parent())
+        if (auto* body = t->GetObject().GetComponent<Rigidbody>()) return body;
+    return nullptr;
+}
+
+// Every few seconds each bike is tipped onto its side: it falls, its rider is thrown, and a second
+// on both are put back. Frames with all six thrown against frames with all six riding.
+void BM_RaceFramesThrown(benchmark::State& state, int mode, int level) {
+    constexpr double kTipEvery = 4;  // s of race time: long enough to ride again in between
+    RaceHost race(mode, level, false);
+    if (!race.engine.LoadSceneNow(SceneOf(mode))) return state.SkipWithError("cannot load the race scene");
+    if (!race.RunToRelease()) return state.SkipWithError("the count-down never released the riders");
+    const std::vector<game::RiderRagdoll*> riders = race.engine.FindComponents<game::RiderRagdoll>();
+    std::vector<game::RiderRagdoll*> field;
+    for (game::RiderRagdoll* r : riders)
+        if (BikeOf(*r)) field.push_back(r);
+    if (field.size() != 6) return state.SkipWithError("the race has not six riders on bikes");
+    std::vector<double> thrownMs, ridingMs;
+    for (auto _ : state) {
+        const double from = race.engine.GetTime().GameTime();
+        double nextTip = from + 1;
+        const auto start = Clock::now();
+        while (race.engine.GetTime().GameTime() - from < kRaceSeconds && !RaceHost::Finished()) {
+            if (race.engine.GetTime().GameTime() >= nextTip) {
+                nextTip += kTipEvery;
+                for (game::RiderRagdoll* r : field) {
+                    Rigidbody& bike = *BikeOf(*r);
+                    const glm::vec3 forward = bike.Rotation() * glm::vec3(0, 0, 1);
+                    bike.SetRotation(glm::angleAxis(glm::radians(80.0f), forward) * bike.Rotation());
+                }
+            }
+            const auto thrown = std::count_if(field.begin(), field.end(), [](const game::RiderRagdoll* r) { return r->Thrown(); });
+            const auto before = Clock::now();
+            race.world.Frame();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+            if (thrown == 6) thrownMs.push_back(ms);
+            if (thrown == 0) ridingMs.push_back(ms);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    if (thrownMs.empty() || ridingMs.empty()) return state.SkipWithError("no frame with all six thrown, or none riding");
+    const auto mean = [](const std::vector<double>& v) {
+        double sum = 0;
+        for (double x : v) sum += x;
+        return 1000 * sum / static_cast<double>(v.size());
+    };
+    state.counters["thrown_frames"] = static_cast<double>(thrownMs.size());
+    state.counters["us_per_frame_thrown"] = mean(thrownMs);
+    state.counters["us_per_frame_riding"] = mean(ridingMs);
+    state.counters["p95_us_thrown"] = 1000 * Percentile(thrownMs, 0.95);
+    // One ragdoll of eleven capsules and ten joints, over a frame's physics steps and its pose copy.
+    state.counters["us_per_ragdoll_frame"] = (mean(thrownMs) - mean(ridingMs)) / 6;
+}
+BENCHMARK_CAPTURE(BM_RaceFramesThrown, headless_dirt_1, 1, 1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // From the load being asked for at the level selection to the race's first frame (drawn, when
 // drawing). Each iteration goes there and, untimed, back.
