@@ -34,6 +34,7 @@
 #include "game/race/Game_Controller.h"
 #include "game/race/IKControl.h"
 #include "game/race/IKHandler.h"
+#include "game/race/MouseLookAt.h"
 #include "game/race/PlayerBehaviour.h"
 #include "game/race/RaceCamera.h"
 #include "game/race/RaceSeed.h"
@@ -257,6 +258,8 @@ void BuildDummyBiker(RaceSceneParts& parts, Game_Controller& controller) {
     auto& circling = eye.AddComponent<RotateAroundTarget>();
     circling.target = figure.joints.at(static_cast<size_t>(RiderSkeleton().Find("Chest")));
     circling.speed = 1.5f;
+    // Its head turns to where the player points on the win panel.
+    figure.joints.at(static_cast<size_t>(RiderSkeleton().Find("Head")))->GetObject().AddComponent<MouseLookAt>();
     figure.root->SetActive(false);
     controller.dummyBiker = parts.dummyBiker = figure.root;
 }

@@ -14,6 +14,7 @@
 #include "game/race/Game_Controller.h"
 #include "game/race/IKHandler.h"
 #include "game/race/LightHandler.h"
+#include "game/race/MouseLookAt.h"
 #include "game/race/RandomAIAnim.h"
 #include "game/race/RiderRagdoll.h"
 #include "game/race/RotateAroundTarget.h"
@@ -73,6 +74,24 @@ TEST_F(RaceFiguresSceneTest, TheStartHasSwingingLightsAShovedBarrelAndACameraFor
     ASSERT_TRUE(circling && circling->target);
     EXPECT_EQ(circling->target->GetObject().Name(), "Chest");
     EXPECT_GT(eye->GetObject().GetComponent<Camera>()->depth, Camera::Main(engine) ? Camera::Main(engine)->depth : 0.0f);
+
+    // Shown, the winner turns its head to where the player points.
+    winner.SetActive(true);
+    Game_Controller::Static->mainCamera->SetActive(true);
+    const auto lookers = winner.GetComponentsInChildren<MouseLookAt>(true);
+    ASSERT_EQ(lookers.size(), 1u);
+    Transform& head = lookers.front()->GetTransform();
+    EXPECT_EQ(head.GetObject().Name(), "Head");
+    const glm::vec2 pointer(900, 300);
+    ui.Injected().PointerMove(pointer);
+    Frame();
+    const Camera* camera = Camera::Main(engine);
+    ASSERT_NE(camera, nullptr);
+    // Where the race camera is as the next frame's head turns (it follows the bike late in a frame).
+    const ScreenRay ray = camera->ScreenPointToRay(pointer);
+    const glm::vec3 aim = ray.GetPoint(glm::distance(head.Position(), camera->GetTransform().Position()) / 2);
+    Frame();
+    EXPECT_GT(glm::dot(head.Forward(), glm::normalize(aim - head.Position())), 0.999f);
 }
 
 TEST_F(RaceFiguresSceneTest, EveryRiderSitsThroughTheStartItsRagdollReadyButOutOfThePhysics) {
