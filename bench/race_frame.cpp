@@ -2,24 +2,33 @@
 // the autopilot: frames of a race in
 // progress, headless (the game logic and physics alone, nothing drawn) and drawn offscreen at
 // 1280x720 on the software renderer, over 60 s of race time from the release at the end of the
-// count-down (or until the finish, if that comes first); and the race scene's load, from the load
-// being asked for at the level selection to the race's first frame.
+// count-down (or until the finish, if that comes first); the headless frames in which all six
+// bikes lie fallen, their riders thrown off in ragdoll or not, against those in which they ride;
+// and the race scene's load,
+// from the load being asked for at the level selection to the race's first frame.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "bench/support/BenchSupport.h"
 #include "bench/support/BenchWorld.h"
 #include "engine/object/Engine.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/GlFunctions.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
+#include "game/race/RiderRagdoll.h"
+#include "packages/bike/BikePhysics.h"
+#include "packages/vehicle/VehicleController.h"
 
 namespace pm {
 namespace {
@@ -125,6 +134,82 @@ BENCHMARK_CAPTURE(BM_RaceFrames, headless_playscreen_1, kPlayscreen, 1, false)->
 BENCHMARK_CAPTURE(BM_RaceFrames, drawn_dirt_1, 1, 1, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_RaceFrames, drawn_snow_1, 2, 1, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_RaceFrames, drawn_playscreen_1, kPlayscreen, 1, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The bike a rider's figure sits on: the first rigid body above it.
+Rigidbody* BikeOf(const game::RiderRagdoll& rider) {
+    for (Transform* t = rider.GetTransform().Parent(); t; t = t->Parent())
+        if (auto* body = t->GetObject().GetComponent<Rigidbody>()) return body;
+    return nullptr;
+}
+
+// This thread's processor time in ms: on a shared machine it counts the frame's own work only.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
+
+// Whether the bike under a rider's figure lies fallen.
+bool Fallen(const Rigidbody& bike) {
+    const Object& o = bike.GetObject();
+    if (const auto* player = o.GetComponent<bike::BikePhysics>()) return player->State().fallen;
+    if (const auto* computer = o.GetComponent<vehicle::VehicleController>()) return computer->Bike().State().fallen;
+    return false;
+}
+
+// Every few seconds each bike is tipped onto its side: it falls, its rider is thrown (unless the
+// riders' ragdolls are switched off), and a second on both are put back. The processor time of
+// frames with all six bikes down against frames with all six riding: the difference with and
+// without ragdolls is what the thrown riders cost.
+void BM_RaceFramesFallen(benchmark::State& state, int mode, int level, bool ragdolls) {
+    constexpr double kTipEvery = 4;  // s of race time: long enough to ride again in between
+    RaceHost race(mode, level, false);
+    if (!race.engine.LoadSceneNow(SceneOf(mode))) return state.SkipWithError("cannot load the race scene");
+    if (!race.RunToRelease()) return state.SkipWithError("the count-down never released the riders");
+    std::vector<Rigidbody*> bikes;
+    for (game::RiderRagdoll* r : race.engine.FindComponents<game::RiderRagdoll>())
+        if (Rigidbody* bike = BikeOf(*r)) {
+            bikes.push_back(bike);
+            r->SetEnabled(ragdolls);
+        }
+    if (bikes.size() != 6) return state.SkipWithError("the race has not six riders on bikes");
+    std::vector<double> fallenMs, ridingMs;
+    for (auto _ : state) {
+        const double from = race.engine.GetTime().GameTime();
+        double nextTip = from + 1;
+        const auto start = Clock::now();
+        while (race.engine.GetTime().GameTime() - from < kRaceSeconds && !RaceHost::Finished()) {
+            if (race.engine.GetTime().GameTime() >= nextTip) {
+                nextTip += kTipEvery;
+                for (Rigidbody* bike : bikes) {
+                    const glm::vec3 forward = bike->Rotation() * glm::vec3(0, 0, 1);
+                    bike->SetRotation(glm::angleAxis(glm::radians(80.0f), forward) * bike->Rotation());
+                }
+            }
+            const auto down = std::count_if(bikes.begin(), bikes.end(), [](const Rigidbody* b) { return Fallen(*b); });
+            const double before = ThreadMs();
+            race.world.Frame();
+            const double ms = ThreadMs() - before;
+            // The frames of the falls and the put-backs themselves (bodies joining and leaving) aside.
+            const auto after = std::count_if(bikes.begin(), bikes.end(), [](const Rigidbody* b) { return Fallen(*b); });
+            if (down == 6 && after == 6) fallenMs.push_back(ms);
+            if (down == 0 && after == 0) ridingMs.push_back(ms);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    if (fallenMs.empty() || ridingMs.empty()) return state.SkipWithError("no frame with all six down, or none riding");
+    const auto mean = [](const std::vector<double>& v) {
+        double sum = 0;
+        for (double x : v) sum += x;
+        return 1000 * sum / static_cast<double>(v.size());
+    };
+    state.counters["fallen_frames"] = static_cast<double>(fallenMs.size());
+    state.counters["cpu_us_per_frame_fallen"] = mean(fallenMs);
+    state.counters["cpu_us_per_frame_riding"] = mean(ridingMs);
+    state.counters["cpu_p95_us_fallen"] = 1000 * Percentile(fallenMs, 0.95);
+}
+BENCHMARK_CAPTURE(BM_RaceFramesFallen, headless_dirt_1_thrown, 1, 1, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceFramesFallen, headless_dirt_1_no_ragdolls, 1, 1, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // From the load being asked for at the level selection to the race's first frame (drawn, when
 // drawing). Each iteration goes there and, untimed, back.

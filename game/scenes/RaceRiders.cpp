@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -28,10 +29,12 @@
 #include "game/race/AISpeedHandler.h"
 #include "game/race/ChangeDrag.h"
 #include "game/race/CrashRecovery.h"
+#include "game/race/DisableRagdoll.h"
 #include "game/race/EngineSound.h"
 #include "game/race/Game_Controller.h"
 #include "game/race/IKControl.h"
 #include "game/race/IKHandler.h"
+#include "game/race/MouseLookAt.h"
 #include "game/race/PlayerBehaviour.h"
 #include "game/race/RaceCamera.h"
 #include "game/race/RaceSeed.h"
@@ -43,6 +46,7 @@
 #include "game/scenes/RaceRiderField.h"
 #include "game/scenes/RaceSceneParts.h"
 #include "game/scenes/RaceTrackFixtures.h"
+#include "game/scenes/RaceTrackLayers.h"
 #include "game/scenes/RiderFigure.h"
 #include "packages/bike/BikePhysics.h"
 #include "packages/racepos/RaceLap.h"
@@ -96,6 +100,13 @@ const std::array<ComputerRider, 9> kField{{
      {0x9B59D0, 0x7E3FB5, 0xB886E6}, {0x101010, 0x202030, 0x2A1A3A}, {0x20C0B0, 0x9B59D0, 0x107A70}},
 }};
 const glm::vec4 kPlayerMarker = Rgb(0x3CE05A);
+
+// A race's bikes: their wheels roll on the ground, never on a thrown rider's limbs.
+bike::BikeSettings RaceBikeSettings() {
+    bike::BikeSettings settings;
+    settings.groundLayers = kAllLayers & ~LayerBit(kRiderRagdollLayer);
+    return settings;
+}
 
 float YawOf(glm::vec3 forward) { return glm::degrees(std::atan2(forward.x, forward.z)); }
 
@@ -217,8 +228,9 @@ void BuildDummyBiker(RaceSceneParts& parts, Game_Controller& controller) {
 
     RiderFigure figure = BuildRiderFigure(parts.engine, kPlayerColours, nullptr);
     figure.root->SetName("DummyBiker");
-    // Without its riding clips the figure stands as it was made, limbs straight down.
+    // Without its riding clips the figure stands as it was made, limbs straight down, its ragdoll off.
     figure.animator->SetEnabled(false);
+    figure.root->AddComponent<DisableRagdoll>();
     const float sole = figure.joints.at(static_cast<size_t>(RiderSkeleton().Find("FootL")))->Position().y - 0.08f;
     figure.root->GetTransform().SetPosition(foot - glm::vec3(0, sole, 0));
     figure.root->GetTransform().SetEulerAngles({0, YawOf(-at.Right()), 0});
@@ -231,6 +243,8 @@ void BuildDummyBiker(RaceSceneParts& parts, Game_Controller& controller) {
     auto& circling = eye.AddComponent<RotateAroundTarget>();
     circling.target = figure.joints.at(static_cast<size_t>(RiderSkeleton().Find("Chest")));
     circling.speed = 1.5f;
+    // Its head turns to where the player points on the win panel.
+    figure.joints.at(static_cast<size_t>(RiderSkeleton().Find("Head")))->GetObject().AddComponent<MouseLookAt>();
     figure.root->SetActive(false);
     controller.dummyBiker = parts.dummyBiker = figure.root;
 }
@@ -312,7 +326,7 @@ float AverageGrip(const tracks::Track& track) {
 
 PlayerRig BuildPlayerBike(Engine& engine, const std::string& name, int shape, const std::shared_ptr<Material>& paint) {
     Object& player = engine.CreateObject(name);
-    const bike::BikeSettings settings;
+    const bike::BikeSettings settings = RaceBikeSettings();
     bike::AddBikeBody(player, settings);
     player.AddComponent<bike::BikePhysics>(settings);
     const RaceBike bike = BuildRaceBike(engine, shape, player.GetTransform(), paint);
@@ -335,7 +349,7 @@ Object& BuildComputerRider(Engine& engine, Transform& parent, const ComputerRide
     rider.GetTransform().SetPosition(spec.position);
     rider.GetTransform().SetEulerAngles({0, spec.yawDegrees, 0});
 
-    const bike::BikeSettings settings;
+    const bike::BikeSettings settings = RaceBikeSettings();
     bike::AddBikeBody(rider, settings);
     rider.AddComponent<vehicle::VehicleController>(settings).canControl = false;
     auto& driver = rider.AddComponent<vehicle::ComputerDriver>();
@@ -365,6 +379,7 @@ void BuildRaceRiders(RaceSceneParts& parts) {
         controller.lPlay[i] = parts.lPlay[i];
         controller.levelPositions[i] = parts.levelPositions[i];
     }
+    if (auto* physics = engine.FindService<PhysicsSystem>()) SetRagdollCollisions(physics->WorldOf(o));
     BuildPlayer(parts, controller);
     BuildDummyBiker(parts, controller);
     BuildCamera(parts, controller);

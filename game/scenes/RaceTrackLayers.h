@@ -8,5 +8,7 @@ namespace pm::game {
 inline constexpr int kTrackGroundLayer = 8;
 inline constexpr int kTrackGateLayer = 9;
 inline constexpr int kTrackSceneryLayer = 10;  // barriers, props and the start arch: solid, but not ground
+// A thrown rider's capsules: they meet the track and its scenery, not the bikes, each other or the gates.
+inline constexpr int kRiderRagdollLayer = 11;
 
 }  // namespace pm::game

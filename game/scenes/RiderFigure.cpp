@@ -10,9 +10,17 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/object/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "game/race/EnableRagdoll.h"
 #include "game/race/IKHandler.h"
+#include "game/race/ResetPosition.h"
+#include "game/race/RiderRagdoll.h"
 #include "game/scenes/BikeModels.h"
+#include "game/scenes/RaceTrackLayers.h"
 
 namespace pm::game {
 namespace {
@@ -169,6 +177,83 @@ const RiderMotions& Motions() {
     return motions;
 }
 
+// The ragdoll's capsules, each on a joint of the figure and lying along its part in the bind pose (a
+// capsule takes in the joints below it that have none: the spine, the neck, the feet and hands). Of
+// similar mass, so that the solver holds the chain together; knees and elbows hinge about the joint's
+// X axis, the rest swing in a cone about the part's length.
+struct RagdollPart {
+    const char* joint;
+    bool sided;          // one per side: its joint is the side's (its name takes the suffix)
+    const char* parent;  // the part it hangs from; none for the pelvis
+    float radius, height, centreY, kg;
+    Joint::Kind kind;
+    float spanOrMin, spanOrMax;  // cone: swing spans; hinge: bend range from the straight limb
+    float along;                 // cone: +1 the part goes up from its joint, -1 down
+};
+constexpr RagdollPart kRagdollParts[] = {
+    {"Hips", false, nullptr, 0.13f, 0.44f, 0.1f, 9, Joint::Kind::ConeTwist, 0, 0, 0},
+    {"Chest", false, "Hips", 0.13f, 0.4f, 0.12f, 9, Joint::Kind::ConeTwist, 30, 30, 1},
+    {"Head", false, "Chest", 0.13f, 0.32f, 0.1f, 6, Joint::Kind::ConeTwist, 40, 40, 1},
+    {"Thigh", true, "Hips", 0.075f, 0.56f, -0.21f, 8, Joint::Kind::ConeTwist, 45, 45, -1},
+    {"Shin", true, "Thigh", 0.065f, 0.58f, -0.24f, 7, Joint::Kind::Hinge, 0, 90, 0},
+    {"UpperArm", true, "Chest", 0.05f, 0.36f, -0.15f, 6, Joint::Kind::ConeTwist, 90, 90, -1},
+    {"Forearm", true, "UpperArm", 0.045f, 0.42f, -0.18f, 6, Joint::Kind::Hinge, -90, 0, 0},
+};
+constexpr float kRagdollDrag = 0.05f, kRagdollAngularDrag = 0.85f;
+
+// The capsules under an inactive "Ragdoll" of the figure, in the order of kRagdollParts (each side's
+// limbs after the trunk), and the figure's RiderRagdoll that throws them.
+void BuildRagdoll(Engine& engine, RiderFigure& figure) {
+    const anim::Skeleton& s = RiderSkeleton();
+    Object& rig = engine.CreateObject("Ragdoll", &figure.root->GetTransform());
+    rig.SetActive(false);
+    auto& ragdoll = figure.root->AddComponent<RiderRagdoll>();
+    ragdoll.rig = &rig;
+    std::map<std::string, Rigidbody*> bodies;
+    const auto add = [&](const RagdollPart& part, const char* side) {
+        const std::string name = Sided(part.joint, side);
+        Object& o = engine.CreateObject("Ragdoll " + name, &rig.GetTransform());
+        o.SetLayer(kRiderRagdollLayer);
+        auto& capsule = o.AddComponent<CapsuleCollider>(part.radius, part.height);
+        capsule.SetCenter({0, part.centreY, 0});
+        auto& body = o.AddComponent<Rigidbody>();
+        body.SetMass(part.kg);
+        body.SetDrag(kRagdollDrag);
+        body.SetAngularDrag(kRagdollAngularDrag);
+        body.SetContinuousCollision(true);
+        bodies[name] = &body;
+        RiderRagdoll::Bone bone{&body, figure.joints.at(static_cast<size_t>(s.Find(name))), {}, 0, 0};
+        if (part.parent) {
+            // A limb hangs from the part above it on its own side, or from the trunk.
+            auto above = bodies.find(Sided(part.parent, side));
+            if (above == bodies.end()) above = bodies.find(part.parent);
+            Rigidbody* parent = above->second;
+            if (part.kind == Joint::Kind::Hinge) {
+                auto& hinge = o.AddComponent<HingeJoint>();
+                hinge.axis = {1, 0, 0};
+                hinge.connectedBody = parent;
+                bone.hinge = &hinge;
+                bone.minBend = part.spanOrMin;
+                bone.maxBend = part.spanOrMax;
+            } else {
+                auto& cone = o.AddComponent<ConeTwistJoint>();
+                cone.axis = {0, part.along, 0};
+                cone.swingSpan1 = part.spanOrMin;
+                cone.swingSpan2 = part.spanOrMax;
+                cone.twistSpan = 0;
+                cone.connectedBody = parent;
+            }
+        }
+        ragdoll.bones.push_back(bone);
+    };
+    for (const RagdollPart& part : kRagdollParts)
+        if (!part.sided) add(part, "");
+    for (const auto& [side, x] : kSides)
+        for (const RagdollPart& part : kRagdollParts)
+            if (part.sided) add(part, side);
+    figure.ragdoll = &ragdoll;
+}
+
 }  // namespace
 
 const anim::Skeleton& RiderSkeleton() {
@@ -206,6 +291,10 @@ void SetUpRiderAnimator(Animator& animator) {
                            {s.Path(s.Find(Sided("UpperArm", side))), s.Path(s.Find(Sided("Forearm", side))),
                             s.Path(s.Find(Sided("Hand", side))), {x, -0.4f, -0.3f}});
     }
+}
+
+void SetRagdollCollisions(PhysicsWorld& world) {
+    for (int layer : {kRiderRagdollLayer, 0, kTrackGateLayer}) world.IgnoreLayerCollision(kRiderRagdollLayer, layer);
 }
 
 std::shared_ptr<Mesh> MakeRiderMesh(const RiderColours& c) {
@@ -263,6 +352,7 @@ RiderFigure BuildRiderFigure(Engine& engine, const RiderColours& colours, Transf
     s.Bind(*figure.skin, figure.joints);
     figure.animator = &figure.root->AddComponent<Animator>();
     SetUpRiderAnimator(*figure.animator);
+    BuildRagdoll(engine, figure);
     return figure;
 }
 
@@ -281,8 +371,17 @@ RiderFigure SeatRiderOnBike(Engine& engine, Object& bikeRoot, int bike, const Ri
         if (i < 2) placed[i]->SetLocalRotation(AboutX(-70));
     }
     RiderFigure figure = BuildRiderFigure(engine, colours, &bikeRoot.GetTransform());
-    figure.root->GetTransform().SetLocalPosition(kRiderSeat * scale);
+    const glm::vec3 seat = kRiderSeat * scale;
+    figure.root->GetTransform().SetLocalPosition(seat);
     figure.root->GetTransform().SetLocalScale(glm::vec3(scale));
+    // The rider falls when the bike does (its RiderRagdoll throws it) and is put back on the seat when
+    // it sits again.
+    figure.root->AddComponent<EnableRagdoll>();
+    auto& back = figure.root->AddComponent<ResetPosition>();
+    back.xValue = seat.x;
+    back.yValue = seat.y;
+    back.zValue = seat.z;
+    back.resetOnEnable = true;
     auto& pin = figure.root->AddComponent<IKHandler>();
     pin.animator = figure.animator;
     pin.ikActive = true;

@@ -9,6 +9,7 @@
 
 namespace pm {
 class Engine;
+class PhysicsWorld;
 class Mesh;
 class Object;
 class SkinnedMeshRenderer;
@@ -16,6 +17,8 @@ class Transform;
 }  // namespace pm
 
 namespace pm::game {
+
+class RiderRagdoll;
 
 // A rider's colours: helmet shell, visor, suit, the suit's stripes, boots and gloves.
 struct RiderColours {
@@ -53,18 +56,26 @@ struct RiderFigure {
     anim::Animator* animator = nullptr;
     SkinnedMeshRenderer* skin = nullptr;
     std::vector<Transform*> joints;  // in RiderSkeleton's order
+    RiderRagdoll* ragdoll = nullptr;  // its capsules, out of the physics until it is thrown
 };
 
 // Builds a rider "Rider" under `parent` (call inside a scene build): the joints, a skinned mesh in the
-// given colours and an animator set up with the rider's states and its four limbs for inverse kinematics.
+// given colours, an animator set up with the rider's states and its four limbs for inverse kinematics,
+// and its ragdoll (capsules on kRiderRagdollLayer under an inactive "Ragdoll").
 RiderFigure BuildRiderFigure(Engine& engine, const RiderColours& colours, Transform* parent);
+
+// The collisions of thrown riders in `world`: their capsules tumble over the road and the scenery, and
+// pass through the bikes (on the default layer: a capsule would knock the bike it fell from), each
+// other and the gates (a limb neither counts a lap nor fails the race).
+void SetRagdollCollisions(PhysicsWorld& world);
 
 // The skinned mesh of a rider in these colours, on RiderSkeleton.
 std::shared_ptr<Mesh> MakeRiderMesh(const RiderColours& colours);
 
 // Seats a rider on bike `bike` (1..4) as BuildBikeModel made it (`bikeRoot` its root; call inside a
 // scene build): points "GripR", "GripL", "PegR", "PegL" on the bike, the figure on the seat at the
-// bike's scale, and an IKHandler that holds hands on the grips and feet on the pegs.
+// bike's scale, an IKHandler that holds hands on the grips and feet on the pegs, and what throws the
+// rider off when the bike falls (EnableRagdoll) and seats it again (ResetPosition to the seat).
 RiderFigure SeatRiderOnBike(Engine& engine, Object& bikeRoot, int bike, const RiderColours& colours);
 
 }  // namespace pm::game

@@ -1,9 +1,11 @@
 // What a race scene gives its figures and its start: the computer riders' animation and tricks, the
-// lights, the barrel, the camera on the winner, and snow on the snow tracks only.
+// riders seated through the start with their ragdolls ready, the lights, the barrel, the camera on
+// the winner, and snow on the snow tracks only.
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/race/AIBikeAnimation.h"
@@ -12,7 +14,9 @@
 #include "game/race/Game_Controller.h"
 #include "game/race/IKHandler.h"
 #include "game/race/LightHandler.h"
+#include "game/race/MouseLookAt.h"
 #include "game/race/RandomAIAnim.h"
+#include "game/race/RiderRagdoll.h"
 #include "game/race/RotateAroundTarget.h"
 #include "game/race/SnowHandler.h"
 #include "packages/vehicle/VehicleController.h"
@@ -70,6 +74,52 @@ TEST_F(RaceFiguresSceneTest, TheStartHasSwingingLightsAShovedBarrelAndACameraFor
     ASSERT_TRUE(circling && circling->target);
     EXPECT_EQ(circling->target->GetObject().Name(), "Chest");
     EXPECT_GT(eye->GetObject().GetComponent<Camera>()->depth, Camera::Main(engine) ? Camera::Main(engine)->depth : 0.0f);
+
+    // Shown, the winner turns its head to where the player points.
+    winner.SetActive(true);
+    Game_Controller::Static->mainCamera->SetActive(true);
+    const auto lookers = winner.GetComponentsInChildren<MouseLookAt>(true);
+    ASSERT_EQ(lookers.size(), 1u);
+    Transform& head = lookers.front()->GetTransform();
+    EXPECT_EQ(head.GetObject().Name(), "Head");
+    const glm::vec2 pointer(900, 300);
+    ui.Injected().PointerMove(pointer);
+    Frame();
+    const Camera* camera = Camera::Main(engine);
+    ASSERT_NE(camera, nullptr);
+    // Where the race camera is as the next frame's head turns (it follows the bike late in a frame).
+    const ScreenRay ray = camera->ScreenPointToRay(pointer);
+    const glm::vec3 aim = ray.GetPoint(glm::distance(head.Position(), camera->GetTransform().Position()) / 2);
+    Frame();
+    EXPECT_GT(glm::dot(head.Forward(), glm::normalize(aim - head.Position())), 0.999f);
+}
+
+TEST_F(RaceFiguresSceneTest, EveryRiderSitsThroughTheStartItsRagdollReadyButOutOfThePhysics) {
+    Race("GameplayDirt");
+    Run(1);
+    const auto ragdollOf = [](RiderRagdoll& ragdoll, bool on) {
+        SCOPED_TRACE(ragdoll.GetObject().Name());
+        ASSERT_EQ(ragdoll.bones.size(), 11u);
+        EXPECT_FALSE(ragdoll.Thrown());
+        EXPECT_FALSE(ragdoll.rig->ActiveSelf());
+        for (const RiderRagdoll::Bone& bone : ragdoll.bones) {
+            EXPECT_EQ(bone.body->World(), nullptr);
+            EXPECT_EQ(bone.body->IsKinematic(), !on);
+            EXPECT_EQ(bone.body->GetObject().GetComponent<Collider>()->Enabled(), on);
+        }
+    };
+    const auto riders = engine.FindComponents<RiderRagdoll>();
+    ASSERT_EQ(riders.size(), 6u);
+    // The riders' start switched their ragdolls on, for when they fall, and they ride on.
+    for (RiderRagdoll* rider : riders) {
+        EXPECT_NE(rider->GetTransform().Parent(), nullptr);
+        ragdollOf(*rider, true);
+    }
+    // The winner standing by the road has its own off.
+    Object& winner = *Game_Controller::Static->dummyBiker;
+    winner.SetActive(true);
+    Run(0.1);
+    ragdollOf(*winner.GetComponent<RiderRagdoll>(), false);
 }
 
 TEST_F(RaceFiguresSceneTest, SnowTracksSnowInFrontOfTheRaceCamera) {
