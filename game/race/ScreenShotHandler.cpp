@@ -62,9 +62,10 @@ std::shared_ptr<Texture> ScreenShotHandler::GettingScreenShot() {
     const std::shared_ptr<RenderTexture> screenTarget = camera->targetTexture;
     camera->targetTexture = renderTexture;
     camera->Render();
-    // The null renderer draws nothing: the photo then stays black.
-    if (RenderDevice* device = GetEngine().Service<RenderSystem>()->Device())
-        device->ReadPixelsInto(renderTexture.get(), *screenShot);
+    // The null renderer draws nothing: the photo then stays black, and a black picture needs no trip
+    // through PNG (a headless race pays for none).
+    RenderDevice* device = GetEngine().Service<RenderSystem>()->Device();
+    if (device) device->ReadPixelsInto(renderTexture.get(), *screenShot);
     camera->targetTexture = screenTarget;
 
     // The photo is opaque RGB: whatever alpha the scene left in the target is dropped.
@@ -73,16 +74,18 @@ std::shared_ptr<Texture> ScreenShotHandler::GettingScreenShot() {
     screenShot->SetPixels(std::move(pixels));
 
     // Through PNG and back, as a picture the UI can hold.
-    const std::vector<uint8_t> png = EncodePng(*screenShot);
-    PictureLimits limits;
-    limits.maxWidth = captureWidth;
-    limits.maxHeight = captureHeight;
-    limits.maxBytes = png.size();
-    DecodedPicture decoded = DecodePicture(std::span<const uint8_t>(png), limits);
-    if (decoded)
-        screenShot->SetPixels(std::move(decoded.picture->rgba));
-    else
-        Log::Error(fmt::format("The result photo did not decode from its own PNG ({}); it keeps the pixels read", decoded.error));
+    if (device) {
+        const std::vector<uint8_t> png = EncodePng(*screenShot);
+        PictureLimits limits;
+        limits.maxWidth = captureWidth;
+        limits.maxHeight = captureHeight;
+        limits.maxBytes = png.size();
+        DecodedPicture decoded = DecodePicture(std::span<const uint8_t>(png), limits);
+        if (decoded)
+            screenShot->SetPixels(std::move(decoded.picture->rgba));
+        else
+            Log::Error(fmt::format("The result photo did not decode from its own PNG ({}); it keeps the pixels read", decoded.error));
+    }
     screenShot->Apply();
 
     std::shared_ptr<Texture> photo = std::move(screenShot);
