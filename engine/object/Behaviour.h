@@ -68,6 +68,7 @@ protected:
 private:
     friend class Engine;
     friend class PhysicsWorld;
+    friend struct FrameHooks;
     bool enabled_ = true;
     bool created_ = false;       // the created hook ran
     bool started_ = false;       // the scene-start hook ran

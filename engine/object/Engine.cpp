@@ -95,6 +95,7 @@ Object& Engine::CreateObject(std::string name, Transform* parent) {
     auto transform = std::make_unique<Transform>();
     object.transform_ = transform.get();
     transform->object_ = &object;
+    transform->transform_ = transform.get();
     Register(*transform);
     object.components_.push_back(std::move(transform));
 
@@ -109,9 +110,9 @@ Object& Engine::CreateObject(std::string name, Transform* parent) {
     return object;
 }
 
-void Engine::OnAttached(Object& object, Component& component) {
+void Engine::OnAttached(Object& object, Component& component, uint8_t frameHooks) {
     Register(component);
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(behaviour);
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back({behaviour, frameHooks});
     if (object.marked_) {
         component.marked_ = true;
         return;
@@ -297,7 +298,7 @@ void Engine::DestroyNow(Object& object) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         Object* o = *it;
         for (auto& c : o->components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) Forget(b);
             Unregister(*c);
         }
         const uint32_t slot = o->slot_;
@@ -325,13 +326,18 @@ void Engine::FlushDestroyed() {
                     b->created_ = false;
                     b->OnDestroyed();
                 }
-                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+                Forget(b);
             }
             Unregister(*c);
             std::erase_if(object.components_, [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
         }
     }
-    std::erase(behaviours_, nullptr);
+    std::erase_if(behaviours_, [](const Updated& u) { return u.behaviour == nullptr; });
+}
+
+void Engine::Forget(const Behaviour* b) {
+    for (Updated& u : behaviours_)
+        if (u.behaviour == b) u.behaviour = nullptr;
 }
 
 void Engine::KeepAcrossLoads(Object& object) {
@@ -385,7 +391,7 @@ std::vector<Object*> Engine::FindAllWithTag(std::string_view tag) const {
 }
 
 size_t Engine::BehaviourCount() const {
-    return std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b != nullptr; });
+    return std::count_if(behaviours_.begin(), behaviours_.end(), [](const Updated& u) { return u.behaviour != nullptr; });
 }
 
 // ---------------------------------------------------------------- delayed calls
@@ -452,11 +458,13 @@ void Engine::RunSystems(FramePhase phase) {
 }
 
 template <class Fn>
-void Engine::ForEachLiveBehaviour(Fn&& fn) {
+void Engine::ForEachLiveBehaviour(uint8_t frameHook, Fn&& fn) {
     // New behaviours are appended; they have not started, so this frame skips them anyway.
     for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->live_ && !b->marked_) fn(*b);
+        const Updated u = behaviours_[i];
+        if (!(u.frameHooks & frameHook) || !u.behaviour) continue;
+        Behaviour* b = u.behaviour;
+        if (b->started_ && b->live_ && !b->marked_) fn(*b);
     }
 }
 
@@ -481,15 +489,15 @@ void Engine::Frame() {
     RunSceneStarts();
     for (int step = 0; step < fixedSteps; ++step) {
         time_.inFixedStep_ = true;
-        ForEachLiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+        ForEachLiveBehaviour(FrameHooks::kFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
         RunSystems(FramePhase::PhysicsStep);
         time_.inFixedStep_ = false;
     }
-    ForEachLiveBehaviour([](Behaviour& b) { b.Update(); });
+    ForEachLiveBehaviour(FrameHooks::kUpdate, [](Behaviour& b) { b.Update(); });
     RunDelayedCalls();
     routines_.RunDue();
     RunSystems(FramePhase::Animate);
-    ForEachLiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    ForEachLiveBehaviour(FrameHooks::kLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
     RunSystems(FramePhase::BeforeRender);
     RunSystems(FramePhase::Render);
     RunSystems(FramePhase::AfterRender);
@@ -502,7 +510,7 @@ void Engine::Frame() {
 
 void Engine::RaisePauseHooks(bool paused) {
     for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->live_ && !b->marked_) b->OnApplicationPause(paused);
+        if (Behaviour* b = behaviours_[i].behaviour; b && b->live_ && !b->marked_) b->OnApplicationPause(paused);
 }
 
 void Engine::SetApplicationPaused(bool paused) {
@@ -520,7 +528,7 @@ void Engine::SetApplicationPaused(bool paused) {
 void Engine::Shutdown() {
     if (shutDown_) return;
     for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->live_ && !b->marked_) b->OnApplicationQuit();
+        if (Behaviour* b = behaviours_[i].behaviour; b && b->live_ && !b->marked_) b->OnApplicationQuit();
     shutDown_ = true;
     for (Scene* scene : {activeScene_.get(), survivors_.get()}) {
         std::vector<Watch> roots;

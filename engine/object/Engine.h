@@ -183,7 +183,7 @@ private:
     void Register(Handled& h);
     void Unregister(Handled& h);
     bool HooksHeld(const Object& object) const;
-    void OnAttached(Object& object, Component& component);
+    void OnAttached(Object& object, Component& component, uint8_t frameHooks);
     void OnReparented(Object& object, Transform* oldParent);
     void OnActiveChanged(Object& object);
     // After a change that may have switched the object's activity in the hierarchy: its hooks.
@@ -202,7 +202,7 @@ private:
     void RunDelayedCalls();
     void RunSystems(FramePhase phase);
     template <class Fn>
-    void ForEachLiveBehaviour(Fn&& fn);
+    void ForEachLiveBehaviour(uint8_t frameHook, Fn&& fn);
     const SceneTable::Entry* Resolve(const std::string& name) const;
     const SceneTable::Entry* Resolve(int buildIndex) const;
     std::unique_ptr<Scene> Build(const SceneTable::Entry& entry);
@@ -218,7 +218,13 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     uint64_t nextCreationOrder_ = 1;
-    std::vector<Behaviour*> behaviours_;  // creation order, which is also update order
+    // Creation order, which is also update order; null where one was destroyed, until the flush.
+    struct Updated {
+        Behaviour* behaviour;
+        uint8_t frameHooks;  // FrameHooks its class overrides
+    };
+    std::vector<Updated> behaviours_;
+    void Forget(const Behaviour* b);
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Watch> pendingComponentDestroy_;  // a transform stands for its object
     std::vector<DelayedCall> delayedCalls_;

@@ -12,13 +12,12 @@ void Object::SetActive(bool active) {
     GetEngine().OnActiveChanged(*this);
 }
 
-void Object::Attach(std::unique_ptr<Component> component) {
+void Object::Attach(std::unique_ptr<Component> component, uint8_t frameHooks) {
     Component& c = *component;
     c.object_ = this;
+    c.transform_ = transform_;
     components_.push_back(std::move(component));
-    GetEngine().OnAttached(*this, c);
+    GetEngine().OnAttached(*this, c, frameHooks);
 }
-
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
 
 }  // namespace pm

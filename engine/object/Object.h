@@ -41,7 +41,9 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a component type");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        uint8_t frameHooks = 0;
+        if constexpr (std::is_base_of_v<Behaviour, T>) frameHooks = FrameHooks::Of<T>();
+        Attach(std::move(component), frameHooks);
         return ref;
     }
 
@@ -75,7 +77,7 @@ private:
     friend class Engine;
     friend class Transform;
     Object() = default;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, uint8_t frameHooks);
 
     std::string name_;
     std::string tag_ = "Untagged";

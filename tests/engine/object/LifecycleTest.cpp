@@ -36,6 +36,42 @@ TEST_F(Lifecycle, FixedUpdateRunsBeforeUpdateAndLateUpdateAfter) {
     EXPECT_THAT(TakeJournal(), ElementsAre("r:fixed", "r:fixed", "r:update", "r:late"));
 }
 
+// The frame loops pass by behaviours whose class keeps Behaviour's empty hooks; an override of any
+// access, made here or in a base class between, is still called.
+struct Note {
+    static std::vector<std::string>* journal;
+};
+std::vector<std::string>* Note::journal = nullptr;
+struct NoFrameHooks : Behaviour {};
+struct PublicUpdate : Behaviour {
+    void Update() override { Note::journal->push_back("public:update"); }
+};
+struct ProtectedFixed : Behaviour {
+protected:
+    void FixedUpdate() override { Note::journal->push_back("protected:fixed"); }
+};
+struct InheritsFixed : ProtectedFixed {};
+struct PrivateLate final : InheritsFixed {
+private:
+    void LateUpdate() override { Note::journal->push_back("private:late"); }
+};
+
+TEST_F(Lifecycle, EveryOverriddenFrameHookRunsWhateverItsAccessOrWhereItWasMade) {
+    Note::journal = &journal;
+    Object& o = engine.CreateObject("o");
+    o.AddComponent<NoFrameHooks>();
+    o.AddComponent<PublicUpdate>();
+    o.AddComponent<InheritsFixed>();
+    o.AddComponent<PrivateLate>();
+    Frames(1);
+    TakeJournal();
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("protected:fixed", "protected:fixed", "protected:fixed", "protected:fixed",
+                                           "public:update", "private:late"));
+    static_assert(FrameHooks::Of<NoFrameHooks>() == 0);
+    static_assert(FrameHooks::Of<PrivateLate>() == (FrameHooks::kFixedUpdate | FrameHooks::kLateUpdate));
+}
+
 TEST_F(Lifecycle, ObjectCreatedDuringAFrameStartsInTheNextFrame) {
     Recorder& spawner = AddRecorder(engine.CreateObject("host"), "spawner");
     spawner.onUpdate = [&](Recorder& self) {
