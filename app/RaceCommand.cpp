@@ -261,8 +261,9 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
                 t.result.time = now - go;
             }
         }
-        // The player's result stops the game's time (a lost race); a won one lets the field ride in.
-        const bool resultStopsTime = player->result.finished && engine.GetTime().TimeScale() == 0;
+        // A lost race stops the game's time (a finish behind, or a fall into a fail zone before the
+        // line): nothing moves after that. A won one lets the field ride in.
+        const bool resultStopsTime = engine.GetTime().TimeScale() == 0;
         const bool fieldHadItsTime = player->result.finished && now - go - player->result.time >= kRideInSeconds;
         if (allFinished() || resultStopsTime || fieldHadItsTime || now - go >= kMaxRaceSeconds) break;
     }
