@@ -169,6 +169,7 @@ void Engine::RefreshAndRunActivationHooks(Object& object) {
 }
 
 void Engine::MoveToScene(Object& object, Scene* scene) {
+    ++sceneMoves_;
     object.scene_ = scene;
     for (Transform* child : object.transform_->children_) MoveToScene(child->GetObject(), scene);
 }

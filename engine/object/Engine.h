@@ -143,6 +143,9 @@ public:
     Handled* Lookup(uint32_t slot, uint32_t generation) const;
 
     size_t BehaviourCount() const;
+    // Counts moves of objects from one scene to another (kept across loads, re-parented into
+    // another scene): what keeps components by scene looks again only when it changed.
+    uint64_t SceneMoves() const { return sceneMoves_; }
 
 private:
     friend class Object;
@@ -218,6 +221,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     uint64_t nextCreationOrder_ = 1;
+    uint64_t sceneMoves_ = 0;
     // Creation order, which is also update order; null where one was destroyed, until the flush.
     struct Updated {
         Behaviour* behaviour;

@@ -54,9 +54,12 @@ void PhysicsSystem::DropStaleWorlds() {
 }
 
 void PhysicsSystem::StepWorlds() {
-    std::vector<PhysicsWorld*> worlds;
-    for (auto& [id, world] : worlds_) worlds.push_back(world.get());
-    for (PhysicsWorld* world : worlds) world->HandOverStrays();
+    if (engine_.SceneMoves() != sceneMovesSeen_) {
+        sceneMovesSeen_ = engine_.SceneMoves();
+        std::vector<PhysicsWorld*> worlds;
+        for (auto& [id, world] : worlds_) worlds.push_back(world.get());
+        for (PhysicsWorld* world : worlds) world->HandOverStrays();
+    }
     DropStaleWorlds();
     const float dt = engine_.GetTime().FixedDeltaTime();
     for (auto& [id, world] : worlds_) world->Step(dt);

@@ -42,6 +42,7 @@ private:
     Engine::SystemId stepSystem_ = 0, beforeRender_ = 0, afterRender_ = 0;
     bool debugDraw_ = false;
     bool debugLinesShown_ = false;
+    uint64_t sceneMovesSeen_ = 0;  // the engine's count of scene moves when strays were last handed over
 };
 
 // The physics keys of the settings table (`physics.debug_draw`).
