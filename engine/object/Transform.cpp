@@ -41,6 +41,7 @@ void Transform::Moved() {
     if (stale_) return;
     stale_ = true;
     ++version_;
+    if (watched_) ++watchedMoves_;
     for (Transform* child : children_) child->Moved();
 }
 

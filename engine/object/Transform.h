@@ -78,6 +78,11 @@ public:
         Refresh();  // read while fresh: the next move marks it stale and counts
         return version_;
     }
+    // Marks this transform as one whose pose someone polls: each of its moves (its own or from
+    // above, counted as PoseVersion counts them) also counts in WatchedMoves, so that an unchanged
+    // count tells the poller that none of the transforms it watches moved.
+    void Watch() { watched_ = true; }
+    static uint64_t WatchedMoves() { return watchedMoves_; }
 
     static glm::quat QuatFromEuler(glm::vec3 degrees);
     static glm::vec3 EulerFromQuat(glm::quat q);
@@ -97,7 +102,9 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable bool stale_ = true;
+    bool watched_ = false;
     uint32_t version_ = 0;
+    static inline uint64_t watchedMoves_ = 0;  // of every engine in the process: more polling, never less
 };
 
 }  // namespace pm

@@ -820,6 +820,7 @@ void PhysicsWorld::Impl::Flush() {
         int flags = c->trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         flags |= c->owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         o.setCollisionFlags(flags);
+        c->collider->GetTransform().Watch();
         c->lastPose.Read(c->collider->GetTransform());
         if (c->owner) {
             c->local = c->owner->rb->getWorldTransform().inverse() * c->lastPose.pose.Bt() * c->shapeOffset;
@@ -857,8 +858,14 @@ void PhysicsWorld::Impl::Flush() {
     for (auto& b : bodies)
         if (b->inWorld) writeOrder.push_back(b.get());
     triggers.clear();
-    for (auto& c : colliders)
-        if (c->inWorld && c->trigger) triggers.push_back(c.get());
+    riding.clear();
+    placed.clear();
+    for (auto& c : colliders) {
+        if (!c->inWorld) continue;
+        if (c->trigger) triggers.push_back(c.get());
+        (c->owner ? riding : placed).push_back(c.get());
+    }
+    watchedMovesSeen = ~0ull;
     std::stable_sort(writeOrder.begin(), writeOrder.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
 }
 
@@ -928,18 +935,19 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
         b->linearBefore = rb.getLinearVelocity();
         b->angularBefore = rb.getAngularVelocity();
     }
-    for (auto& c : colliders) {
-        if (!c->inWorld) continue;
-        btCollisionObject& o = *c->object;
-        if (c->owner) {
-            o.setWorldTransform(c->owner->rb->getWorldTransform() * c->local);
-            world.updateSingleAabb(&o);
-        } else if (const Transform& t = c->collider->GetTransform(); !c->lastPose.Still(t)) {
-            c->lastPose.Read(t);
-            o.setWorldTransform(c->lastPose.pose.Bt() * c->shapeOffset);
-            world.updateSingleAabb(&o);
-        }
+    for (ColliderRecord* c : riding) {
+        c->object->setWorldTransform(c->owner->rb->getWorldTransform() * c->local);
+        world.updateSingleAabb(c->object.get());
     }
+    // The placed ones are read only when some watched transform moved since the last sync.
+    if (Transform::WatchedMoves() == watchedMovesSeen) return;
+    for (ColliderRecord* c : placed)
+        if (const Transform& t = c->collider->GetTransform(); !c->lastPose.Still(t)) {
+            c->lastPose.Read(t);
+            c->object->setWorldTransform(c->lastPose.pose.Bt() * c->shapeOffset);
+            world.updateSingleAabb(c->object.get());
+        }
+    watchedMovesSeen = Transform::WatchedMoves();
 }
 
 void PhysicsWorld::Impl::Teleport(BodyRecord& b) {

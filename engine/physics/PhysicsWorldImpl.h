@@ -76,6 +76,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<detail::JointRecord>> joints;
     std::vector<detail::BodyRecord*> writeOrder;  // parents before children
     std::vector<detail::ColliderRecord*> triggers;  // in the world, in join order
+    // Standalone colliders in the world, in join order: riding on a body, and on their own (static
+    // world and triggers), whose transforms are watched.
+    std::vector<detail::ColliderRecord*> riding, placed;
+    uint64_t watchedMovesSeen = ~0ull;  // Transform::WatchedMoves at the last sync
     std::vector<detail::ShapeData> retired;      // replaced shapes, kept until the bodies holding them are rebuilt
     uint64_t nextSerial = 1;
     bool dirty = false;
