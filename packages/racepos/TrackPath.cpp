@@ -37,23 +37,38 @@ TrackPath::TrackPath(std::string name, std::vector<glm::vec3> points) : name_(st
     }
     length_ = static_cast<float>(total);
     distances_[n] = length_;
+    stretchLength_ = length_ / static_cast<float>(n);
+    stretchSegment_.resize(n);
+    for (size_t s = 0, i = 0; s < n; ++s) {
+        while (i + 1 < n && distances_[i + 1] <= static_cast<float>(s) * stretchLength_) ++i;
+        stretchSegment_[s] = static_cast<uint32_t>(i);
+    }
 }
 
 float TrackPath::Wrap(float distance) const {
+    // Most distances are on this lap or the next, where fmod's exact result is the distance itself or
+    // the distance less a length (exact in floats within twice the length): no fmod for them.
+    if (distance >= 0 && distance < length_) return distance;
+    if (distance >= length_ && distance < 2 * length_) return distance - length_;
     float d = std::fmod(distance, length_);
     if (d < 0) d += length_;
     return d < length_ ? d : 0.0f;  // a tiny negative rounds up to the length itself
 }
 
-size_t TrackPath::SegmentAt(float distance) const {
-    const float d = Wrap(distance);
-    const auto next = std::upper_bound(distances_.begin(), distances_.end(), d);
-    return static_cast<size_t>(next - distances_.begin()) - 1;
+size_t TrackPath::SegmentOfWrapped(float d) const {
+    // The last segment whose start is at or before d; the walk back mends a stretch rounded high.
+    const size_t n = stretchSegment_.size();
+    size_t i = stretchSegment_[std::min(static_cast<size_t>(d / stretchLength_), n - 1)];
+    while (i > 0 && distances_[i] > d) --i;
+    while (i + 1 < n && distances_[i + 1] <= d) ++i;
+    return i;
 }
+
+size_t TrackPath::SegmentAt(float distance) const { return SegmentOfWrapped(Wrap(distance)); }
 
 glm::vec3 TrackPath::PointAt(float distance) const {
     const float d = Wrap(distance);
-    const size_t i = SegmentAt(d);
+    const size_t i = SegmentOfWrapped(d);
     return points_[i] + directions_[i] * std::min(d - distances_[i], lengths_[i]);
 }
 

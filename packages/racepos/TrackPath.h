@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
 private:
     float SegmentDistanceSq(glm::vec3 position, size_t segment, float& along) const;
     Projection Make(glm::vec3 position, size_t segment) const;
+    // The segment holding a distance already in [0, Length()).
+    size_t SegmentOfWrapped(float d) const;
 
     std::string name_;
     std::vector<glm::vec3> points_;
@@ -55,6 +58,10 @@ private:
     std::vector<float> lengths_;
     std::vector<float> distances_;  // one more than points: the last is the length
     float length_ = 0;
+    // Equal stretches of the line, each with the segment its start lies on: a distance's segment is
+    // a step or two from its stretch's, with no search over the whole line.
+    std::vector<uint32_t> stretchSegment_;
+    float stretchLength_ = 1;
 };
 
 }  // namespace pm::racepos

@@ -38,6 +38,43 @@ TEST(TrackPath, MeasuresAndWrapsDistancesAroundTheLoop) {
     }
 }
 
+// Segments of very unequal lengths (a long straight, then many short ones): every distance, segment
+// starts and the floats just before them included, lies on the segment a search over all finds.
+TEST(TrackPath, FindsTheSegmentOfEveryDistanceOnALineOfUnequalSegments) {
+    std::vector<glm::vec3> points{{0, 0, 0}, {0, 0, 300}};
+    for (int i = 1; i <= 40; ++i) points.push_back({0.37f * static_cast<float>(i) + 0.01f * static_cast<float>(i * i), 0, 300});
+    points.push_back({30, 0, 150});
+    const TrackPath line("uneven", points);
+    auto searched = [&](float d) {
+        size_t found = 0;
+        for (size_t i = 0; i < line.Points().size(); ++i)
+            if (line.DistanceAt(i) <= d) found = i;
+        return found;
+    };
+    std::vector<float> distances;
+    for (size_t i = 0; i < line.Points().size(); ++i) {
+        distances.push_back(line.DistanceAt(i));
+        if (i > 0) distances.push_back(std::nextafter(line.DistanceAt(i), 0.0f));
+    }
+    for (int k = 0; k < 997; ++k) distances.push_back(line.Length() * static_cast<float>(k) / 997.0f);
+    distances.push_back(std::nextafter(line.Length(), 0.0f));
+    for (float d : distances) {
+        SCOPED_TRACE(d);
+        const size_t segment = searched(d);
+        EXPECT_EQ(line.SegmentAt(d), segment);
+        EXPECT_EQ(line.SegmentAt(d + 2 * line.Length()), searched(line.Wrap(d + 2 * line.Length())));
+        EXPECT_NEAR(glm::length(line.PointAt(d) - (line.Points()[segment] + line.SegmentDirection(segment) * (d - line.DistanceAt(segment)))), 0, 1e-3f);
+    }
+    // Wrapping is exact: what fmod gives, for distances laps before and after.
+    for (int k = -3000; k <= 3000; ++k) {
+        const float d = line.Length() * static_cast<float>(k) / 997.0f;
+        float expected = std::fmod(d, line.Length());
+        if (expected < 0) expected += line.Length();
+        if (expected >= line.Length()) expected = 0;
+        EXPECT_EQ(line.Wrap(d), expected) << d;
+    }
+}
+
 // Walking from the last segment finds what a search over every segment finds, for a rider riding the
 // whole test track either way round, across the road's width, even at 100 m between looks.
 TEST(TrackPath, WalkingFromTheLastSegmentFollowsARiderRoundTheTestTrack) {
