@@ -14,7 +14,7 @@ class Transform;
 // a behaviour by, unread, in a loop whose hook its class leaves to Behaviour's empty one. An
 // override of any access counts as one.
 struct FrameHooks {
-    enum : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAll = 7 };
+    enum : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
     template <class T>
     static constexpr uint8_t Of() {
         uint8_t used = 0;

@@ -1,6 +1,7 @@
 #include "engine/object/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 
@@ -112,7 +113,10 @@ Object& Engine::CreateObject(std::string name, Transform* parent) {
 
 void Engine::OnAttached(Object& object, Component& component, uint8_t frameHooks) {
     Register(component);
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back({behaviour, frameHooks});
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        behaviours_.push_back({behaviour, frameHooks});
+        IndexHooks(behaviours_.size() - 1);
+    }
     if (object.marked_) {
         component.marked_ = true;
         return;
@@ -333,7 +337,16 @@ void Engine::FlushDestroyed() {
             std::erase_if(object.components_, [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
         }
     }
-    std::erase_if(behaviours_, [](const Updated& u) { return u.behaviour == nullptr; });
+    if (std::erase_if(behaviours_, [](const Updated& u) { return u.behaviour == nullptr; }) > 0) {
+        for (auto& list : hooked_) list.clear();
+        IndexHooks(0);
+    }
+}
+
+void Engine::IndexHooks(size_t from) {
+    for (size_t i = from; i < behaviours_.size(); ++i)
+        for (size_t hook = 0; hook < hooked_.size(); ++hook)
+            if (behaviours_[i].frameHooks & (1u << hook)) hooked_[hook].push_back(static_cast<uint32_t>(i));
 }
 
 void Engine::Forget(const Behaviour* b) {
@@ -461,11 +474,10 @@ void Engine::RunSystems(FramePhase phase) {
 template <class Fn>
 void Engine::ForEachLiveBehaviour(uint8_t frameHook, Fn&& fn) {
     // New behaviours are appended; they have not started, so this frame skips them anyway.
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        const Updated u = behaviours_[i];
-        if (!(u.frameHooks & frameHook) || !u.behaviour) continue;
-        Behaviour* b = u.behaviour;
-        if (b->started_ && b->live_ && !b->marked_) fn(*b);
+    const std::vector<uint32_t>& hooked = hooked_[std::countr_zero(frameHook)];
+    for (size_t i = 0; i < hooked.size(); ++i) {
+        Behaviour* b = behaviours_[hooked[i]].behaviour;
+        if (b && b->started_ && b->live_ && !b->marked_) fn(*b);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -228,7 +229,11 @@ private:
         uint8_t frameHooks;  // FrameHooks its class overrides
     };
     std::vector<Updated> behaviours_;
+    // Per frame hook (FrameHooks' bits in order), the places in behaviours_ of those whose class
+    // overrides it, in update order: each frame loop walks only its own.
+    std::array<std::vector<uint32_t>, 3> hooked_;
     void Forget(const Behaviour* b);
+    void IndexHooks(size_t from);
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Watch> pendingComponentDestroy_;  // a transform stands for its object
     std::vector<DelayedCall> delayedCalls_;
