@@ -263,7 +263,8 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
         }
         // A lost race stops the game's time (a finish behind, or a fall into a fail zone before the
         // line): nothing moves after that. A won one lets the field ride in.
-        const bool resultStopsTime = engine.GetTime().TimeScale() == 0;
+        const bool decided = player->result.finished || game::GameManager::Instance().gameover;
+        const bool resultStopsTime = decided && engine.GetTime().TimeScale() == 0;
         const bool fieldHadItsTime = player->result.finished && now - go - player->result.time >= kRideInSeconds;
         if (allFinished() || resultStopsTime || fieldHadItsTime || now - go >= kMaxRaceSeconds) break;
     }
