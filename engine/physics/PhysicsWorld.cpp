@@ -831,10 +831,6 @@ void PhysicsWorld::Impl::Flush() {
         if (c->trigger) {
             o.forceActivationState(DISABLE_DEACTIVATION);
             o.setCustomDebugColor(btVector3(1, 0.2f, 1));
-        } else if (!c->owner) {
-            // As Bullet keeps its static bodies: asleep, so that its per-step bounds update passes
-            // them by; the sync updates the bounds of one that game code moves.
-            o.forceActivationState(ISLAND_SLEEPING);
         }
         world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         c->inWorld = true;
