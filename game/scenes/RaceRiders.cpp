@@ -306,7 +306,8 @@ void BuildComputerRiders(RaceSceneParts& parts, Game_Controller& controller, AIB
         driver.grip = grip;
         driver.randomSeed = RaceStreamSeed(RaceStream::Riders, static_cast<std::uint64_t>(i),
                                            track.layoutSeed * 31u + static_cast<std::uint64_t>(i + 1));
-        driver.SetEnabled(false);
+        // Left on: the controller holds the bike until the release, and the dirt start's count-down
+        // switches the drivers off itself until its go; the snow start only releases the bikes.
         auto& speed = rider.AddComponent<AISpeedHandler>();
         speed.minimumSpeed = field.minimumSpeed;
         speed.maximumSpeed = field.maximumSpeed;
