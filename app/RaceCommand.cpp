@@ -86,6 +86,7 @@ struct Tracked {
     RiderResult result;
     int lapsSeen = 0;
     double lapStart = 0;
+    double bestProgress = 0, gainedAt = 0;  // the furthest it got, and when it last got kStuckProgress on
     bool down = false;
     bool backingOff = false;
 };
@@ -231,7 +232,10 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
     bool running = true;
     while (running && off() && engine.GetTime().GameTime() - simulatedStart < kMaxRaceSeconds) running = frame();
     const double go = engine.GetTime().GameTime();
-    for (Tracked& t : field) t.lapStart = go;
+    for (Tracked& t : field) {
+        t.lapStart = t.gainedAt = go;
+        t.bestProgress = t.position ? t.position->Progress() : 0;
+    }
 
     const auto allFinished = [&] {
         return std::all_of(field.begin(), field.end(), [](const Tracked& t) { return t.lap && t.lap->hasFinished; });
@@ -255,6 +259,13 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
                 t.lapsSeen = p->LapsCompleted();
                 t.result.laps.push_back(now - t.lapStart);
                 t.lapStart = now;
+            }
+            if (const auto* p = t.position.Get(); p && !t.result.finished) {
+                if (p->Progress() >= t.bestProgress + kStuckProgress) {
+                    t.bestProgress = p->Progress();
+                    t.gainedAt = now;
+                }
+                t.result.longestStuck = std::max(t.result.longestStuck, now - t.gainedAt);
             }
             if (const auto* lap = t.lap.Get(); lap && lap->hasFinished && !t.result.finished) {
                 t.result.finished = true;
@@ -319,14 +330,15 @@ std::string ReportText(const RaceReport& report) {
     const std::string rider = r.autopilot ? fmt::format("autopilot skill {:.2f}", r.skill) : "ridden by hand";
     std::string out = fmt::format("Race: {} level {}, bike {}, seed {}, {}, {} laps\n\n", r.mode, r.level, r.bike,
                                   r.seed, rider, report.laps);
-    out += fmt::format("{:<6}{:<16}{:>10}  {:<30}{:>9}{:>7}{:>11}\n", "Place", "Rider", "Time", "Laps", "Top km/h",
-                       "Falls", "Put-backs");
+    out += fmt::format("{:<6}{:<16}{:>10}  {:<30}{:>9}{:>7}{:>11}{:>9}\n", "Place", "Rider", "Time", "Laps", "Top km/h",
+                       "Falls", "Put-backs", "Stuck s");
     for (const RiderResult& rider : report.riders) {
         std::string laps;
         for (double lap : rider.laps) laps += fmt::format("{:.2f} ", lap);
         const std::string name = rider.player ? rider.name + " (player)" : rider.name;
-        out += fmt::format("{:<6}{:<16}{:>10}  {:<30}{:>9.1f}{:>7}{:>11}\n", rider.place, name,
-                           rider.finished ? Clock(rider.time) : "-", laps, rider.topSpeed, rider.falls, rider.putBacks);
+        out += fmt::format("{:<6}{:<16}{:>10}  {:<30}{:>9.1f}{:>7}{:>11}{:>9.1f}\n", rider.place, name,
+                           rider.finished ? Clock(rider.time) : "-", laps, rider.topSpeed, rider.falls, rider.putBacks,
+                           rider.longestStuck);
     }
     if (report.playerPlace == 0)
         out += "\nThe player did not finish: the level is not won.\n";
@@ -351,7 +363,8 @@ nlohmann::json ReportJson(const RaceReport& report) {
                           {"lap_times", rider.laps},
                           {"top_speed_kmh", rider.topSpeed},
                           {"falls", rider.falls},
-                          {"put_backs", rider.putBacks}});
+                          {"put_backs", rider.putBacks},
+                          {"longest_stuck_s", rider.longestStuck}});
     return {{"mode", r.mode},
             {"level", r.level},
             {"bike", r.bike},

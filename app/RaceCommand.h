@@ -48,7 +48,11 @@ struct RiderResult {
     double topSpeed = 0;           // km/h
     int falls = 0;                 // times the bike went down
     int putBacks = 0;  // recoveries: a computer rider put back on the road by its driver, the autopilot's back-offs
+    double longestStuck = 0;  // game seconds: the longest the rider went without getting kStuckProgress further on
 };
+
+// How far along the track (m) a rider must get on to count as riding, not stuck.
+inline constexpr double kStuckProgress = 5;
 
 struct RaceReport {
     RaceRequest request;
