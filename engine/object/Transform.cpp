@@ -37,10 +37,25 @@ glm::vec3 Transform::EulerFromQuat(glm::quat q) {
     return degrees;
 }
 
+void Transform::Moved() {
+    if (stale_) return;
+    stale_ = true;
+    ++version_;
+    for (Transform* child : children_) child->Moved();
+}
+
+void Transform::Refresh() const {
+    if (!stale_) return;
+    const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1), localScale_);
+    world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    worldRotation_ = parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    stale_ = false;
+}
+
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1), localScale_);
-    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    Refresh();
+    return world_;
 }
 
 glm::vec3 Transform::Position() const {
@@ -49,13 +64,18 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(glm::vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Moved();
 }
 
-glm::quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+glm::quat Transform::Rotation() const {
+    Refresh();
+    return worldRotation_;
+}
 
 void Transform::SetRotation(glm::quat world) {
     world = glm::normalize(world);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
+    Moved();
 }
 
 glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
@@ -91,6 +111,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Moved();
     if (keepWorldPose) {
         SetPosition(position);
         SetRotation(rotation);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,13 +18,25 @@ enum class Space { Self, World };
 class Transform final : public Component {
 public:
     glm::vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     glm::quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(glm::quat q) {
+        localRotation_ = glm::normalize(q);
+        Moved();
+    }
     glm::vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+    void SetLocalEulerAngles(glm::vec3 degrees) {
+        localRotation_ = QuatFromEuler(degrees);
+        Moved();
+    }
     glm::vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
 
     glm::vec3 Position() const;
     void SetPosition(glm::vec3 world);
@@ -59,16 +72,32 @@ public:
     Transform* Find(std::string_view childName) const;
     Transform& Root();
 
+    // Changes whenever the world pose may have changed since it was last read (this transform's own
+    // or an ancestor's move, a new parent): a reader that kept it knows an unchanged one is unmoved.
+    uint32_t PoseVersion() const {
+        Refresh();  // read while fresh: the next move marks it stale and counts
+        return version_;
+    }
+
     static glm::quat QuatFromEuler(glm::vec3 degrees);
     static glm::vec3 EulerFromQuat(glm::quat q);
 
 private:
     friend class Engine;
+    // The world matrix and rotation are kept until this transform or one above it moves. A stale
+    // transform's whole subtree is stale, so marking stops at the first one already marked.
+    void Moved();
+    void Refresh() const;
+
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable bool stale_ = true;
+    uint32_t version_ = 0;
 };
 
 }  // namespace pm

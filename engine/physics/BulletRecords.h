@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/object/Transform.h"
 #include "engine/physics/MeshGrid.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -35,6 +36,28 @@ struct Pose {
     glm::quat rotation{1, 0, 0, 0};
     bool operator==(const Pose&) const = default;
     btTransform Bt() const { return btTransform(detail::Bt(rotation), detail::Bt(position)); }
+};
+
+inline Pose WorldPose(const Transform& t) { return {t.Position(), t.Rotation()}; }
+
+// A transform's world pose as last read, with the transform's pose version then: while the version
+// holds, the transform has not moved and is not read again.
+struct SeenPose {
+    Pose pose;
+    uint32_t version = ~0u;
+
+    void Read(const Transform& t) {
+        version = t.PoseVersion();
+        pose = WorldPose(t);
+    }
+    // A transform put back where it was is still there: its new version is kept.
+    bool Still(const Transform& t) {
+        const uint32_t now = t.PoseVersion();
+        if (now == version) return true;
+        if (!(WorldPose(t) == pose)) return false;
+        version = now;
+        return true;
+    }
 };
 
 // What a collision object stands for (its user index; the user pointer is the record).
@@ -72,7 +95,7 @@ struct ColliderRecord {
     // Standalone (static world and triggers): its own collision object.
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
-    Pose lastPose;  // the transform pose the standalone object was placed at
+    SeenPose lastPose;  // the transform pose the standalone object was placed at
     // A part of a body, or a trigger riding on one: its pose in the body's centre-of-mass frame.
     btTransform local = btTransform::getIdentity();
 
@@ -95,7 +118,7 @@ struct BodyRecord {
     float sweepRadius = 0;  // of the sphere continuous collision sweeps: 0.4 of its bounds' least extent
     float leastDepth = 0;   // the most, over its parts, of a part's least depth in any direction
 
-    Pose written;             // the transform's pose as read back after the last write
+    SeenPose written;         // the transform's pose as read back after the last write
     Pose previous, current;   // the object's poses after the last two steps: drawing interpolates
     glm::vec3 savedLocalPosition{0.0f};
     glm::quat savedLocalRotation{1, 0, 0, 0};

@@ -29,6 +29,7 @@ using detail::Glm;
 using detail::JointRecord;
 using detail::MeshGrid;
 using detail::Pose;
+using detail::WorldPose;
 
 namespace {
 
@@ -37,8 +38,6 @@ namespace {
 // settling does not flicker between exit and enter.
 constexpr btScalar kTouchGap = 0.01f;
 constexpr btScalar kPartGap = 0.02f;
-
-Pose WorldPose(const Transform& t) { return {t.Position(), t.Rotation()}; }
 
 const char* KindName(Collider::Kind kind) {
     switch (kind) {
@@ -677,7 +676,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& r) {
     }
     r.inWorld = true;
     r.dirty = false;
-    r.written = pose;
+    r.written.Read(body.GetTransform());
     if (!r.hasGood) r.previous = r.current = pose;
     r.good = com;
     r.hasGood = true;
@@ -821,16 +820,20 @@ void PhysicsWorld::Impl::Flush() {
         int flags = c->trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         flags |= c->owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         o.setCollisionFlags(flags);
-        c->lastPose = WorldPose(c->collider->GetTransform());
+        c->lastPose.Read(c->collider->GetTransform());
         if (c->owner) {
-            c->local = c->owner->rb->getWorldTransform().inverse() * c->lastPose.Bt() * c->shapeOffset;
+            c->local = c->owner->rb->getWorldTransform().inverse() * c->lastPose.pose.Bt() * c->shapeOffset;
             o.setWorldTransform(c->owner->rb->getWorldTransform() * c->local);
         } else {
-            o.setWorldTransform(c->lastPose.Bt() * c->shapeOffset);
+            o.setWorldTransform(c->lastPose.pose.Bt() * c->shapeOffset);
         }
         if (c->trigger) {
             o.forceActivationState(DISABLE_DEACTIVATION);
             o.setCustomDebugColor(btVector3(1, 0.2f, 1));
+        } else if (!c->owner) {
+            // As Bullet keeps its static bodies: asleep, so that its per-step bounds update passes
+            // them by; the sync updates the bounds of one that game code moves.
+            o.forceActivationState(ISLAND_SLEEPING);
         }
         world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         c->inWorld = true;
@@ -915,7 +918,7 @@ bool PhysicsWorld::Impl::PassesFilter(const ColliderRecord& part, const QueryFil
 void PhysicsWorld::Impl::SyncFromTransforms() {
     for (BodyRecord* b : writeOrder) {
         btRigidBody& rb = *b->rb;
-        if (!(WorldPose(b->body->GetTransform()) == b->written)) Teleport(*b);  // its transform moved since the last step
+        if (!b->written.Still(b->body->GetTransform())) Teleport(*b);  // its transform moved since the last step
         if (b->hasKinematicTarget) {
             rb.setWorldTransform(b->ComFrame(b->kinematicTarget));  // Bullet works the velocity out from the move
             b->hasKinematicTarget = false;
@@ -931,9 +934,9 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
         if (c->owner) {
             o.setWorldTransform(c->owner->rb->getWorldTransform() * c->local);
             world.updateSingleAabb(&o);
-        } else if (const Pose now = WorldPose(c->collider->GetTransform()); !(now == c->lastPose)) {
-            c->lastPose = now;
-            o.setWorldTransform(now.Bt() * c->shapeOffset);
+        } else if (const Transform& t = c->collider->GetTransform(); !c->lastPose.Still(t)) {
+            c->lastPose.Read(t);
+            o.setWorldTransform(c->lastPose.pose.Bt() * c->shapeOffset);
             world.updateSingleAabb(&o);
         }
     }
@@ -947,7 +950,8 @@ void PhysicsWorld::Impl::Teleport(BodyRecord& b) {
     rb.setInterpolationWorldTransform(com);
     rb.activate(true);
     world.updateSingleAabb(&rb);  // queries before the next step find it where it now is
-    b.written = b.previous = b.current = now;
+    b.written.Read(b.body->GetTransform());
+    b.previous = b.current = now;
     b.showing = false;  // put while drawing: what it was put at stays
     b.good = com;
     b.sweepFromSet = false;
@@ -998,9 +1002,9 @@ void PhysicsWorld::Impl::WritePoses() {
         t.SetRotation(pose.rotation);
     }
     for (BodyRecord* b : writeOrder) {
-        b->written = WorldPose(b->body->GetTransform());
+        b->written.Read(b->body->GetTransform());
         b->previous = b->current;
-        b->current = b->written;
+        b->current = b->written.pose;
     }
 }
 
@@ -1280,7 +1284,7 @@ void PhysicsWorld::ShowInterpolatedPoses(float fraction) {
         b->showing = false;
         if (!b->body || !b->body->Interpolate() || b->previous == b->current) continue;
         const Transform& t = b->body->GetTransform();
-        if (!(WorldPose(t) == b->written)) continue;  // moved by game code since the step: show that
+        if (!b->written.Still(t)) continue;  // moved by game code since the step: show that
         b->savedLocalPosition = t.LocalPosition();
         b->savedLocalRotation = t.LocalRotation();
         b->showing = true;
@@ -1303,7 +1307,7 @@ void PhysicsWorld::RestoreStepPoses() {
     }
     for (BodyRecord* b : order)
         if (b->showing && b->body) {
-            b->written = WorldPose(b->body->GetTransform());
+            b->written.Read(b->body->GetTransform());
             b->showing = false;
         }
 }

@@ -1,8 +1,11 @@
 // Transforms: the axes and Euler order of the contract, parenting with and without keeping the world
 // pose, look-at, point and direction transforms.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "tests/engine/object/EngineFixture.h"
 
@@ -16,6 +19,13 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, const char* what) {
 }
 
 struct Transforms : EngineFixture {};
+
+// The world matrix composed afresh from the local values up the chain.
+glm::mat4 Composed(const Transform& t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                            glm::scale(glm::mat4(1), t.LocalScale());
+    return t.Parent() ? Composed(*t.Parent()) * local : local;
+}
 
 TEST_F(Transforms, EulerAnglesTurnTheAxesAsTheContractSays) {
     struct Case {
@@ -70,6 +80,54 @@ TEST_F(Transforms, ChildrenFollowTheirParentAndReparentingKeepsTheWorldPoseWhenA
     EXPECT_EQ(parent.Find("child"), &child);
     child.SetParent(nullptr);
     EXPECT_EQ(parent.ChildCount(), 0u);
+}
+
+// The world pose is kept between moves: every kind of move, on the transform or above it, must reach
+// it and count in its pose version, even when something between was read in the meantime.
+TEST_F(Transforms, EveryMoveOnOrAboveATransformReachesItsWorldPoseAndItsVersionReadsAloneDoNot) {
+    struct Case {
+        const char* what;
+        std::function<void(Transform& top, Transform& middle, Transform& leaf, Transform& other)> move;
+    };
+    const Case cases[] = {
+        {"the top moved", [](Transform& top, Transform&, Transform&, Transform&) { top.SetPosition({1, 2, 3}); }},
+        {"the top turned", [](Transform& top, Transform&, Transform&, Transform&) { top.SetEulerAngles({0, 90, 0}); }},
+        {"the top scaled", [](Transform& top, Transform&, Transform&, Transform&) { top.SetLocalScale({2, 2, 2}); }},
+        {"the middle moved locally", [](Transform&, Transform& m, Transform&, Transform&) { m.SetLocalPosition({0, 4, 0}); }},
+        {"the middle turned locally", [](Transform&, Transform& m, Transform&, Transform&) { m.SetLocalRotation(glm::angleAxis(1.0f, glm::vec3(1, 0, 0))); }},
+        {"the middle rotated", [](Transform&, Transform& m, Transform&, Transform&) { m.Rotate({0, 0, 45}); }},
+        {"the leaf moved", [](Transform&, Transform&, Transform& leaf, Transform&) { leaf.Translate({1, 0, 0}); }},
+        {"the leaf turned by Euler angles", [](Transform&, Transform&, Transform& leaf, Transform&) { leaf.SetLocalEulerAngles({30, 0, 0}); }},
+        {"the leaf looked away", [](Transform&, Transform&, Transform& leaf, Transform&) { leaf.LookAt({-9, 0, 0}); }},
+        {"the leaf re-parented as it was", [](Transform&, Transform&, Transform& leaf, Transform& o) { leaf.SetParent(&o, false); }},
+        {"the middle re-parented", [](Transform&, Transform& m, Transform&, Transform& o) { m.SetParent(&o, false); }},
+    };
+    for (const Case& c : cases) {
+        Transform& top = engine.CreateObject("top").GetTransform();
+        top.SetPosition({5, 0, 0});
+        Transform& middle = engine.CreateObject("middle", &top).GetTransform();
+        middle.SetLocalPosition({0, 0, 2});
+        middle.SetLocalEulerAngles({0, 30, 0});
+        Transform& leaf = engine.CreateObject("leaf", &middle).GetTransform();
+        leaf.SetLocalPosition({0, 1, 1});
+        Transform& other = engine.CreateObject("other").GetTransform();
+        other.SetPosition({-3, 7, 1});
+        other.SetEulerAngles({10, 20, 30});
+
+        const glm::vec3 before = leaf.Position();
+        const uint32_t version = leaf.PoseVersion();
+        EXPECT_EQ(leaf.Position(), before) << c.what;
+        EXPECT_EQ(leaf.Rotation(), leaf.Rotation()) << c.what;
+        EXPECT_EQ(leaf.PoseVersion(), version) << c.what << ": reads are no moves";
+        (void)middle.Position();  // read above the leaf: the leaf's own pose is still the one kept
+        c.move(top, middle, leaf, other);
+        EXPECT_NE(leaf.PoseVersion(), version) << c.what;
+        const glm::mat4 fresh = Composed(leaf);
+        ExpectNear(leaf.Position(), glm::vec3(fresh[3]), c.what);
+        ExpectNear(leaf.Forward(), glm::normalize(glm::vec3(fresh * glm::vec4(0, 0, 1, 0))), c.what);
+        ExpectNear(leaf.Up(), glm::normalize(glm::vec3(fresh * glm::vec4(0, 1, 0, 0))), c.what);
+        ExpectNear(leaf.LocalToWorldMatrix()[0], fresh[0], c.what);
+    }
 }
 
 TEST_F(Transforms, ReparentingUnderOwnChildIsRefused) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -30,6 +31,41 @@ TEST_F(QueryTest, ARayReportsPointNormalDistanceColliderBodyAndMaterial) {
     EXPECT_NEAR(hit.point.y, 2.5f, 1e-4f);
 
     EXPECT_FALSE(World().Raycast({0, 10, 0}, {0, -1, 0}, 9.5f, hit));  // too short
+}
+
+// Static colliders are read from their transforms only when those moved: a move of the collider's
+// own object or of one above it is found by the next step, by rays and by falling bodies.
+TEST_F(QueryTest, AStaticColliderMovedByItsOwnOrItsParentsTransformIsFoundWhereItNowIs) {
+    Object& stand = engine.CreateObject("Stand");
+    Object& shelf = engine.CreateObject("Shelf", &stand.GetTransform());
+    shelf.GetTransform().SetLocalPosition({0, 1, 0});
+    shelf.AddComponent<BoxCollider>(glm::vec3(2, 0.2f, 2));
+    FixedSteps(2);
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        glm::vec3 top;  // the shelf's top centre after the move
+    };
+    const Case cases[] = {
+        {"its own object moved", [&] { shelf.GetTransform().SetLocalPosition({10, 1, 0}); }, {10, 1.1f, 0}},
+        {"its parent moved", [&] { stand.GetTransform().SetPosition({0, 3, 20}); }, {10, 4.1f, 20}},
+        {"its parent turned", [&] { stand.GetTransform().SetEulerAngles({0, 90, 0}); }, {0, 4.1f, 10}},
+    };
+    glm::vec3 was{0, 1.1f, 0};
+    RaycastHit hit;
+    for (const Case& c : cases) {
+        c.move();
+        FixedSteps(1);
+        ASSERT_TRUE(World().Raycast(c.top + glm::vec3(0, 5, 0), {0, -1, 0}, 10, hit)) << c.what;
+        EXPECT_EQ(hit.collider, shelf.GetComponent<Collider>()) << c.what;
+        EXPECT_NEAR(hit.point.y, c.top.y, 1e-4f) << c.what;
+        EXPECT_FALSE(World().Raycast(was + glm::vec3(0, 5, 0), {0, -1, 0}, 10, hit)) << c.what << ": still where it was";
+        was = c.top;
+    }
+    World().SetGravity({0, -9.81f, 0});
+    auto& box = *BoxBody("Box", was + glm::vec3(0, 2, 0), 1, glm::vec3(0.5f)).GetComponent<Rigidbody>();
+    FixedSteps(240);
+    EXPECT_NEAR(box.Position().y, was.y + 0.25f, 0.02f) << "a box dropped on the moved shelf rests on it";
 }
 
 TEST_F(QueryTest, FiltersSkipLayersTriggersAndTheCastersOwnBody) {
