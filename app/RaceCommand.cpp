@@ -21,6 +21,7 @@
 #include "engine/store/Store.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
+#include "game/race/CrashRecovery.h"
 #include "game/race/Game_Controller.h"
 #include "game/race/PlayerBehaviour.h"
 #include "game/race/RaceAutopilot.h"
@@ -83,7 +84,9 @@ struct Tracked {
     Ref<bike::BikePhysics> playerBike;
     Ref<vehicle::VehicleController> computerBike;
     Ref<vehicle::ComputerDriver> driver;
+    Ref<game::CrashRecovery> recovery;  // the player's
     RiderResult result;
+    int backOffs = 0;
     int lapsSeen = 0;
     double lapStart = 0;
     double bestProgress = 0, gainedAt = 0;  // the furthest it got, and when it last got kStuckProgress on
@@ -212,6 +215,7 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
                   .playerBike = o.GetComponent<bike::BikePhysics>(),
                   .computerBike = o.GetComponent<vehicle::VehicleController>(),
                   .driver = o.GetComponent<vehicle::ComputerDriver>(),
+                  .recovery = o.GetComponent<game::CrashRecovery>(),
                   .result = {}};
         t.result.name = rider->playerName;
         t.result.player = o.Tag() == "Player";
@@ -223,8 +227,6 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
     if (player == field.end() || !player->lap) throw std::runtime_error(fmt::format("the race scene \"{}\" has no player", scene));
     if (request.laps)
         if (auto* counter = engine.FindComponent<game::RacingGameplay>()) counter->totalLaps = *request.laps;
-    const game::RaceAutopilot* autopilot = engine.FindComponent<game::RaceAutopilot>();
-
     // The go: the start sequence hands the computer riders' bikes to their drivers.
     const auto off = [&] {
         return std::none_of(field.begin(), field.end(), [](const Tracked& t) { return t.computerBike && t.computerBike->canControl; });
@@ -232,6 +234,8 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
     bool running = true;
     while (running && off() && engine.GetTime().GameTime() - simulatedStart < kMaxRaceSeconds) running = frame();
     const double go = engine.GetTime().GameTime();
+    // On the driving controls, which the start shows only at the go.
+    const game::RaceAutopilot* autopilot = engine.FindComponent<game::RaceAutopilot>();
     for (Tracked& t : field) {
         t.lapStart = t.gainedAt = go;
         t.bestProgress = t.position ? t.position->Progress() : 0;
@@ -252,15 +256,18 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
             if (const auto* d = t.driver.Get(); d && d->Brain()) t.result.putBacks = d->Brain()->PutBacks();
             // The autopilot backs the player's bike off where a computer rider would be put back.
             if (t.result.player && autopilot) {
-                if (autopilot->BackingOff() && !t.backingOff) ++t.result.putBacks;
+                if (autopilot->BackingOff() && !t.backingOff) ++t.backOffs;
                 t.backingOff = autopilot->BackingOff();
             }
+            if (const auto* r = t.recovery.Get()) t.result.putBacks = t.backOffs + r->PutBacks();
             if (const auto* p = t.position.Get(); p && p->LapsCompleted() > t.lapsSeen) {
                 t.lapsSeen = p->LapsCompleted();
                 t.result.laps.push_back(now - t.lapStart);
                 t.lapStart = now;
             }
-            if (const auto* p = t.position.Get(); p && !t.result.finished) {
+            // A computer rider the rules have stopped (its driver gone) is out of the race, not stuck.
+            const bool racing = !t.result.finished && (t.result.player || t.driver);
+            if (const auto* p = t.position.Get(); p && racing) {
                 if (p->Progress() >= t.bestProgress + kStuckProgress) {
                     t.bestProgress = p->Progress();
                     t.gainedAt = now;

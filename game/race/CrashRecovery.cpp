@@ -26,23 +26,23 @@ void CrashRecovery::OnSceneStart() {
 bool CrashRecovery::Stuck(float dt) {
     const bike::BikePhysics& bike = *bike_;
     const double progress = position_->Progress();
-    if (bike.State().speed >= kStuckSpeed || bike.accelFwd <= 0) {
-        slowFor_ = 0;
-        return false;
+    if (!marked_ || progress - stuckFrom_ > kStuckProgress) {
+        marked_ = true;
+        stuckFor_ = 0;
+        stuckFrom_ = progress;
     }
-    if (slowFor_ == 0 || progress - slowFrom_ > kStuckProgress) {
-        slowFor_ = 0;
-        slowFrom_ = progress;
-    }
-    slowFor_ += dt;
-    return slowFor_ >= stuckSeconds;
+    // Only the time its rider asks it to move counts (the moments between pushing on and backing off
+    // included, but not a wait with the controls let go), at whatever speed: against a wall, rocking
+    // in a hollow or circling off the road, it gets no further on.
+    if (bike.accelFwd > 0 || bike.accelBack < 0) stuckFor_ += dt;
+    return stuckFor_ >= stuckSeconds;
 }
 
 void CrashRecovery::FixedUpdate() {
     bike::BikePhysics* bike = bike_.Get();
     racepos::RacePosition* position = position_.Get();
     if (!bike || !body_ || !position || !position->OnTrack() || !bike->activeControl) {
-        slowFor_ = 0;
+        marked_ = false;
         crashedFor_ = -1;
         return;
     }
@@ -65,7 +65,7 @@ void CrashRecovery::PutBack() {
     const glm::vec3 spot = line.PointAt(distance) + glm::vec3(0, kLift, 0);
     const glm::quat facing = glm::quatLookAtLH(line.DirectionAt(distance), glm::vec3(0, 1, 0));
     bike_->Model().Reset(*body_, spot, facing);
-    slowFor_ = 0;
+    marked_ = false;
     crashedFor_ = -1;
     ++putBacks_;
     Log::Info(fmt::format("race: \"{}\" put back after a crash at {:.1f} m, lap {}", GetObject().Name(), distance,

@@ -123,7 +123,7 @@ TEST(CrashRecovery, ARidingOrWaitingBikeIsNeverMoved) {
     crawling.physics->accelFwd = 1;
     crawling.rig.Steps(8 * kSteps);
     EXPECT_GT(crawling.position->Progress(), 36);
-    EXPECT_LT(crawling.physics->State().speed, CrashRecovery::kStuckSpeed);
+    EXPECT_LT(crawling.physics->State().speed, 7.0f);
 
     // Standing still with the throttle shut is waiting, not being stuck.
     CrashRig waiting(30, 0, 0);
@@ -143,6 +143,28 @@ TEST(CrashRecovery, ABikeStuckAgainstAWallWithTheThrottleOpenIsPutBack) {
     ASSERT_GT(at, 0) << "never put back";
     EXPECT_GT(at, crash.recovery->stuckSeconds + crash.recovery->beatSeconds);
     EXPECT_LE(crash.position->Progress(), before + 0.05);
+}
+
+// Pushing on and backing off in turns, with a moment of nothing between, against a wall it cannot
+// get past: the time it asks to move adds up, whatever its speed.
+TEST(CrashRecovery, ABikeRockingAgainstAWallWithoutGettingOnIsPutBack) {
+    CrashRig crash(30, 0, 0);
+    const pm::testing::TrackMark wall = crash.layout.MarkAt(34);
+    Object& barrier = crash.rig.engine.CreateObject("Wall");
+    barrier.GetTransform().SetPosition(wall.position + glm::vec3(0, 1, 0));
+    barrier.AddComponent<BoxCollider>(glm::vec3(crash.layout.roadWidth + 4, 2, 1));
+    const auto phase = [&](float throttle, float brake, double seconds) {
+        crash.physics->accelFwd = throttle;
+        crash.physics->accelBack = brake;
+        for (int step = 0; step < seconds * kSteps && crash.recovery->PutBacks() == 0; ++step) crash.rig.Steps(1);
+    };
+    for (int round = 0; round < 4 && crash.recovery->PutBacks() == 0; ++round) {
+        phase(1, 0, 1.2);
+        phase(0, 0, 0.3);
+        phase(0, -1, 1.0);
+        phase(0, 0, 0.3);
+    }
+    EXPECT_EQ(crash.recovery->PutBacks(), 1);
 }
 
 TEST(CrashRecovery, AFinishedBikeIsLeftLyingWhereItFell) {
