@@ -287,7 +287,7 @@ void BuildComputerRiders(RaceSceneParts& parts, Game_Controller& controller, AIB
     }
     const tracks::Track& track = *parts.track;
     Transform& group = parts.AIBikesParent[static_cast<size_t>(parts.level - 1)]->GetTransform();
-    const LevelField field = LevelFieldOf(parts.level);
+    const LevelField field = LevelFieldOf(parts.mode, parts.level);
     const float grip = AverageGrip(track);
     for (int i = 0; i < kComputerRiders; ++i) {
         const ComputerRider& who = kField[static_cast<size_t>(i)];
