@@ -279,8 +279,9 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
                 t.result.time = now - go;
             }
         }
-        // The player's result stops the game's time (a lost race); a won one lets the field ride in.
-        const bool resultStopsTime = player->result.finished && engine.GetTime().TimeScale() == 0;
+        // A lost result stops the game's time, also the one the rules give when the race's own lap
+        // count has the player through before its race position does; a won one lets the field ride in.
+        const bool resultStopsTime = engine.GetTime().TimeScale() == 0;
         const bool fieldHadItsTime = player->result.finished && now - go - player->result.time >= kRideInSeconds;
         if (allFinished() || resultStopsTime || fieldHadItsTime || now - go >= kMaxRaceSeconds) break;
     }

@@ -81,7 +81,7 @@ TEST(CrashRecovery, AFallenBikeStandsOnTheCentreLineNoFurtherOnWithItsLapsKept) 
         {"on its right side mid-straight", 40, 3.5f, 90},
         {"upside down", 60, -2, 180},
         {"on its left side just past the line", 1.0f, 4, -90},
-        {"on its side in the first bend", 190, 3, 90},
+        {"on its side in the first bend", 175, 3, 90},
     };
     for (const Fall& fall : falls) {
         SCOPED_TRACE(fall.what);
@@ -108,6 +108,22 @@ TEST(CrashRecovery, AFallenBikeStandsOnTheCentreLineNoFurtherOnWithItsLapsKept) 
         EXPECT_EQ(crash.recovery->PutBacks(), 1);
         EXPECT_FALSE(crash.physics->State().fallen);
     }
+}
+
+// Down past a bend's checkpoint that it went round off the road, it is put back before the gate, and
+// riding on it passes it: the lap is not lost.
+TEST(CrashRecovery, ABikeDownPastACheckpointItMissedStandsBeforeThatGate) {
+    const float gate = pm::testing::GetTestTrack().checkpoints[0].distance;
+    CrashRig crash(gate + 8, 3, 90);
+    crash.rig.Steps(2);
+    ASSERT_EQ(crash.position->CheckpointsPassed(), 0);
+    double before = 0;
+    ASSERT_GT(crash.UntilPutBack(3.0, before), 0) << "never put back";
+    crash.rig.Steps(kSteps);
+    EXPECT_NEAR(crash.position->Distance(), gate - CrashRecovery::kBeforeGate, 0.5f);
+    crash.physics->accelFwd = 1;
+    crash.rig.Steps(3 * kSteps);
+    EXPECT_EQ(crash.position->CheckpointsPassed(), 1);
 }
 
 TEST(CrashRecovery, ARidingOrWaitingBikeIsNeverMoved) {
