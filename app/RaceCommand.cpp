@@ -244,7 +244,10 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
     const auto allFinished = [&] {
         return std::all_of(field.begin(), field.end(), [](const Tracked& t) { return t.lap && t.lap->hasFinished; });
     };
-    while (running) {
+    // Frames of 1/60 s of real time: a race whose game time stands still for good (a result the
+    // race position knows nothing of, a fall into a fail zone) ends after as many as 900 s of race.
+    constexpr long kMaxFrames = static_cast<long>(kMaxRaceSeconds * 60);
+    for (long frames = 0; running && frames < kMaxFrames; ++frames) {
         if (!frame()) break;
         const double now = engine.GetTime().GameTime();
         for (Tracked& t : field) {
@@ -279,9 +282,8 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
                 t.result.time = now - go;
             }
         }
-        // A lost result stops the game's time, also the one the rules give when the race's own lap
-        // count has the player through before its race position does; a won one lets the field ride in.
-        const bool resultStopsTime = engine.GetTime().TimeScale() == 0;
+        // The player's result stops the game's time (a lost race); a won one lets the field ride in.
+        const bool resultStopsTime = player->result.finished && engine.GetTime().TimeScale() == 0;
         const bool fieldHadItsTime = player->result.finished && now - go - player->result.time >= kRideInSeconds;
         if (allFinished() || resultStopsTime || fieldHadItsTime || now - go >= kMaxRaceSeconds) break;
     }

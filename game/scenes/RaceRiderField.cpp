@@ -29,7 +29,7 @@ constexpr std::array<LevelField, tracks::kLevelCount> kDirt = {{
     { 136.5f,  160.5f, 0.57f},  // 12
 }};
 constexpr std::array<LevelField, tracks::kLevelCount> kSnow = {{
-    {  60.0f,   69.5f, 0.24f},  // 1
+    {  55.0f,   63.5f, 0.10f},  // 1
     {  66.5f,   77.5f, 0.23f},  // 2
     {  66.0f,   77.0f, 0.04f},  // 3
     {  77.5f,   90.5f, 0.17f},  // 4
