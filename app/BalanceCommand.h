@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@ struct BalanceRequest {
     std::vector<std::string> modes{"dirt", "snow"};
     std::vector<int> levels{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     std::vector<int> bikes{1, 2, 3, 4};
+    std::optional<int> laps;                 // instead of each level's (quick passes)
     std::filesystem::path out = ".";         // where balance.csv and balance.png go
+    std::filesystem::path worker = "/proc/self/exe";  // the program that rides each race (`race --json`)
 };
 
 CLI::App& AddBalanceCommand(CLI::App& cli, BalanceRequest& request);
@@ -35,6 +38,8 @@ struct BalanceRow {
     double raceSeconds = 0, wallSeconds = 0;
     std::vector<double> playerLaps;
     int falls = 0, putBacks = 0;
+    double longestStuck = 0;  // s: the longest any rider of the race went without getting on
+    std::string stuckRider;   // who that was
     std::string checksum;
 };
 
@@ -42,9 +47,34 @@ struct BalanceRow {
 std::vector<RaceRequest> BalanceRaces(const BalanceRequest& request);
 // A row from a worker's JSON report (or its failure).
 BalanceRow RowFromReport(const RaceRequest& race, const std::string& json);
+std::string BalanceCsvHeader();
+std::string BalanceCsvLine(const BalanceRow& row);
+// The header and a line per row.
 std::string BalanceCsv(const std::vector<BalanceRow>& rows);
-// The heat map of win rate (rows: dirt then snow levels; columns: bikes) beside the spread of the
-// player's lap times per level, as a PNG. Throws naming the file when it cannot be written.
+
+// Where the chart puts things, in pixels from its top-left corner: a block per mode, side by side,
+// each with a row per level of a cell per bike (its win rate) and the strip of the level's lap times.
+struct BalanceChartLayout {
+    struct Box {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    explicit BalanceChartLayout(const BalanceRequest& request);
+    Box Cell(size_t mode, size_t level, size_t bike) const;
+    Box Strip(size_t mode, size_t level) const;
+    Box Legend() const;  // the colour scale under the blocks
+    int width = 0, height = 0;
+
+    static constexpr int kMargin = 16, kTitleHeight = 30, kModeHeight = 24, kHeaderHeight = 20, kRowLabelWidth = 34;
+    static constexpr int kCellWidth = 58, kCellHeight = 24, kStripGap = 14, kStripWidth = 190, kBlockGap = 36;
+    static constexpr int kAxisHeight = 18, kLegendHeight = 48;
+
+private:
+    size_t levels_ = 0, bikes_ = 0;
+};
+
+// The heat map of win rate (a block per mode; rows: levels; columns: bikes; each cell lettered with
+// its rate) beside the spread of the player's lap times per level, labelled, with a legend, as a PNG.
+// Throws naming the file when it cannot be written, or the font when it cannot be read.
 void WriteBalancePng(const std::vector<BalanceRow>& rows, const BalanceRequest& request, const std::filesystem::path& file);
 std::string BalanceSummary(const std::vector<BalanceRow>& rows, double wallSeconds);
 

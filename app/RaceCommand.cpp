@@ -21,6 +21,7 @@
 #include "engine/store/Store.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
+#include "game/race/CrashRecovery.h"
 #include "game/race/Game_Controller.h"
 #include "game/race/PlayerBehaviour.h"
 #include "game/race/RaceAutopilot.h"
@@ -83,9 +84,12 @@ struct Tracked {
     Ref<bike::BikePhysics> playerBike;
     Ref<vehicle::VehicleController> computerBike;
     Ref<vehicle::ComputerDriver> driver;
+    Ref<game::CrashRecovery> recovery;  // the player's
     RiderResult result;
+    int backOffs = 0;
     int lapsSeen = 0;
     double lapStart = 0;
+    double bestProgress = 0, gainedAt = 0;  // the furthest it got, and when it last got kStuckProgress on
     bool down = false;
     bool backingOff = false;
 };
@@ -211,6 +215,7 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
                   .playerBike = o.GetComponent<bike::BikePhysics>(),
                   .computerBike = o.GetComponent<vehicle::VehicleController>(),
                   .driver = o.GetComponent<vehicle::ComputerDriver>(),
+                  .recovery = o.GetComponent<game::CrashRecovery>(),
                   .result = {}};
         t.result.name = rider->playerName;
         t.result.player = o.Tag() == "Player";
@@ -222,8 +227,6 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
     if (player == field.end() || !player->lap) throw std::runtime_error(fmt::format("the race scene \"{}\" has no player", scene));
     if (request.laps)
         if (auto* counter = engine.FindComponent<game::RacingGameplay>()) counter->totalLaps = *request.laps;
-    const game::RaceAutopilot* autopilot = engine.FindComponent<game::RaceAutopilot>();
-
     // The go: the start sequence hands the computer riders' bikes to their drivers.
     const auto off = [&] {
         return std::none_of(field.begin(), field.end(), [](const Tracked& t) { return t.computerBike && t.computerBike->canControl; });
@@ -231,12 +234,20 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
     bool running = true;
     while (running && off() && engine.GetTime().GameTime() - simulatedStart < kMaxRaceSeconds) running = frame();
     const double go = engine.GetTime().GameTime();
-    for (Tracked& t : field) t.lapStart = go;
+    // On the driving controls, which the start shows only at the go.
+    const game::RaceAutopilot* autopilot = engine.FindComponent<game::RaceAutopilot>();
+    for (Tracked& t : field) {
+        t.lapStart = t.gainedAt = go;
+        t.bestProgress = t.position ? t.position->Progress() : 0;
+    }
 
     const auto allFinished = [&] {
         return std::all_of(field.begin(), field.end(), [](const Tracked& t) { return t.lap && t.lap->hasFinished; });
     };
-    while (running) {
+    // Frames of 1/60 s of real time: a race whose game time stands still for good (a result the
+    // race position knows nothing of, a fall into a fail zone) ends after as many as 900 s of race.
+    constexpr long kMaxFrames = static_cast<long>(kMaxRaceSeconds * 60);
+    for (long frames = 0; running && frames < kMaxFrames; ++frames) {
         if (!frame()) break;
         const double now = engine.GetTime().GameTime();
         for (Tracked& t : field) {
@@ -248,13 +259,23 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
             if (const auto* d = t.driver.Get(); d && d->Brain()) t.result.putBacks = d->Brain()->PutBacks();
             // The autopilot backs the player's bike off where a computer rider would be put back.
             if (t.result.player && autopilot) {
-                if (autopilot->BackingOff() && !t.backingOff) ++t.result.putBacks;
+                if (autopilot->BackingOff() && !t.backingOff) ++t.backOffs;
                 t.backingOff = autopilot->BackingOff();
             }
+            if (const auto* r = t.recovery.Get()) t.result.putBacks = t.backOffs + r->PutBacks();
             if (const auto* p = t.position.Get(); p && p->LapsCompleted() > t.lapsSeen) {
                 t.lapsSeen = p->LapsCompleted();
                 t.result.laps.push_back(now - t.lapStart);
                 t.lapStart = now;
+            }
+            // A computer rider the rules have stopped (its driver gone) is out of the race, not stuck.
+            const bool racing = !t.result.finished && (t.result.player || t.driver);
+            if (const auto* p = t.position.Get(); p && racing) {
+                if (p->Progress() >= t.bestProgress + kStuckProgress) {
+                    t.bestProgress = p->Progress();
+                    t.gainedAt = now;
+                }
+                t.result.longestStuck = std::max(t.result.longestStuck, now - t.gainedAt);
             }
             if (const auto* lap = t.lap.Get(); lap && lap->hasFinished && !t.result.finished) {
                 t.result.finished = true;
@@ -321,14 +342,15 @@ std::string ReportText(const RaceReport& report) {
     const std::string rider = r.autopilot ? fmt::format("autopilot skill {:.2f}", r.skill) : "ridden by hand";
     std::string out = fmt::format("Race: {} level {}, bike {}, seed {}, {}, {} laps\n\n", r.mode, r.level, r.bike,
                                   r.seed, rider, report.laps);
-    out += fmt::format("{:<6}{:<16}{:>10}  {:<30}{:>9}{:>7}{:>11}\n", "Place", "Rider", "Time", "Laps", "Top km/h",
-                       "Falls", "Put-backs");
+    out += fmt::format("{:<6}{:<16}{:>10}  {:<30}{:>9}{:>7}{:>11}{:>9}\n", "Place", "Rider", "Time", "Laps", "Top km/h",
+                       "Falls", "Put-backs", "Stuck s");
     for (const RiderResult& rider : report.riders) {
         std::string laps;
         for (double lap : rider.laps) laps += fmt::format("{:.2f} ", lap);
         const std::string name = rider.player ? rider.name + " (player)" : rider.name;
-        out += fmt::format("{:<6}{:<16}{:>10}  {:<30}{:>9.1f}{:>7}{:>11}\n", rider.place, name,
-                           rider.finished ? Clock(rider.time) : "-", laps, rider.topSpeed, rider.falls, rider.putBacks);
+        out += fmt::format("{:<6}{:<16}{:>10}  {:<30}{:>9.1f}{:>7}{:>11}{:>9.1f}\n", rider.place, name,
+                           rider.finished ? Clock(rider.time) : "-", laps, rider.topSpeed, rider.falls, rider.putBacks,
+                           rider.longestStuck);
     }
     if (report.playerPlace == 0)
         out += "\nThe player did not finish: the level is not won.\n";
@@ -353,7 +375,8 @@ nlohmann::json ReportJson(const RaceReport& report) {
                           {"lap_times", rider.laps},
                           {"top_speed_kmh", rider.topSpeed},
                           {"falls", rider.falls},
-                          {"put_backs", rider.putBacks}});
+                          {"put_backs", rider.putBacks},
+                          {"longest_stuck_s", rider.longestStuck}});
     return {{"mode", r.mode},
             {"level", r.level},
             {"bike", r.bike},

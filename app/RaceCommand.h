@@ -47,8 +47,13 @@ struct RiderResult {
     std::vector<double> laps;      // game seconds of each completed lap
     double topSpeed = 0;           // km/h
     int falls = 0;                 // times the bike went down
-    int putBacks = 0;  // recoveries: a computer rider put back on the road by its driver, the autopilot's back-offs
+    int putBacks = 0;  // recoveries: a computer rider put back on the road by its driver; the player's bike backed off by
+                       // the autopilot or put back after a crash
+    double longestStuck = 0;  // game seconds: the longest the rider went without getting kStuckProgress further on
 };
+
+// How far along the track (m) a rider must get on to count as riding, not stuck.
+inline constexpr double kStuckProgress = 2;
 
 struct RaceReport {
     RaceRequest request;

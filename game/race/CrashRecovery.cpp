@@ -1,5 +1,8 @@
 #include "game/race/CrashRecovery.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
@@ -26,23 +29,23 @@ void CrashRecovery::OnSceneStart() {
 bool CrashRecovery::Stuck(float dt) {
     const bike::BikePhysics& bike = *bike_;
     const double progress = position_->Progress();
-    if (bike.State().speed >= kStuckSpeed || bike.accelFwd <= 0) {
-        slowFor_ = 0;
-        return false;
+    if (!marked_ || progress - stuckFrom_ > kStuckProgress) {
+        marked_ = true;
+        stuckFor_ = 0;
+        stuckFrom_ = progress;
     }
-    if (slowFor_ == 0 || progress - slowFrom_ > kStuckProgress) {
-        slowFor_ = 0;
-        slowFrom_ = progress;
-    }
-    slowFor_ += dt;
-    return slowFor_ >= stuckSeconds;
+    // Only the time its rider asks it to move counts (the moments between pushing on and backing off
+    // included, but not a wait with the controls let go), at whatever speed: against a wall, rocking
+    // in a hollow or circling off the road, it gets no further on.
+    if (bike.accelFwd > 0 || bike.accelBack < 0) stuckFor_ += dt;
+    return stuckFor_ >= stuckSeconds;
 }
 
 void CrashRecovery::FixedUpdate() {
     bike::BikePhysics* bike = bike_.Get();
     racepos::RacePosition* position = position_.Get();
     if (!bike || !body_ || !position || !position->OnTrack() || !bike->activeControl) {
-        slowFor_ = 0;
+        marked_ = false;
         crashedFor_ = -1;
         return;
     }
@@ -59,13 +62,19 @@ void CrashRecovery::PutBack() {
     const racepos::RaceTrack* track = position_->track.Get();
     if (!track) return;
     const racepos::TrackPath& line = track->Path();
-    const float distance = position_->Distance();
+    float distance = position_->Distance();
+    // Never past a checkpoint of this lap that it has not passed (it went round it off the road):
+    // it rides through that one again, or the lap would be lost at the line.
+    const std::vector<float>& gates = track->CheckpointDistances();
+    const size_t next = static_cast<size_t>(position_->CheckpointsPassed());
+    const double intoLap = position_->Progress() - static_cast<double>(position_->LapsCompleted()) * line.Length();
+    if (next < gates.size() && intoLap >= gates[next]) distance = std::max(0.0f, gates[next] - kBeforeGate);
     // A hair above the road, so that the wheels settle onto it rather than start inside it.
     constexpr float kLift = 0.05f;
     const glm::vec3 spot = line.PointAt(distance) + glm::vec3(0, kLift, 0);
     const glm::quat facing = glm::quatLookAtLH(line.DirectionAt(distance), glm::vec3(0, 1, 0));
     bike_->Model().Reset(*body_, spot, facing);
-    slowFor_ = 0;
+    marked_ = false;
     crashedFor_ = -1;
     ++putBacks_;
     Log::Info(fmt::format("race: \"{}\" put back after a crash at {:.1f} m, lap {}", GetObject().Name(), distance,

@@ -16,10 +16,11 @@ namespace pm::game {
 
 // Puts the player's bike back on the road after a crash. A crash is a fall (the bike model judges it:
 // tipped past its fall angle long enough, upside down included; a fallen bike lies on its body until
-// it is put back) or being stuck: slower than kStuckSpeed for stuckSeconds with the throttle open,
-// gaining less than kStuckProgress along the track. After a beat of beatSeconds the bike stands
+// it is put back) or being stuck: gaining less than kStuckProgress along the track in stuckSeconds
+// of its rider asking it to move (throttle open, or the brake backing it off), at any speed. After a beat of beatSeconds the bike stands
 // upright at rest on the centre line at the distance its race position had reached, facing the
-// riding direction: never further on, so crashing gains nothing, and across the road rather than
+// riding direction: never further on, so crashing gains nothing, and kBeforeGate before a checkpoint
+// of the lap it went round off the road, so that it passes that one and keeps the lap, and across the road rather than
 // along it, so no checkpoint or line is crossed and the laps stay as they were. Once the bike no
 // longer obeys its rider (the finish) it does nothing.
 class CrashRecovery final : public Behaviour {
@@ -27,8 +28,8 @@ public:
     float stuckSeconds = 3.0f;
     float beatSeconds = 1.0f;
 
-    static constexpr float kStuckSpeed = 7.0f;     // km/h
     static constexpr float kStuckProgress = 2.0f;  // m along the track over the stuck time
+    static constexpr float kBeforeGate = 3.0f;     // m
 
     // Times the bike was put back in this race.
     int PutBacks() const { return putBacks_; }
@@ -44,8 +45,9 @@ private:
     Ref<bike::BikePhysics> bike_;
     Ref<Rigidbody> body_;
     Ref<racepos::RacePosition> position_;
-    float slowFor_ = 0;
-    double slowFrom_ = 0;    // progress when the bike became slow
+    bool marked_ = false;   // stuckFrom_ holds the progress it must get on from
+    float stuckFor_ = 0;    // s of asking to move since then
+    double stuckFrom_ = 0;
     float crashedFor_ = -1;  // s since the crash was noticed; negative while riding
     int putBacks_ = 0;
 };

@@ -6,13 +6,19 @@
 namespace pm::game {
 
 void WriteWord(Texture& texture, const std::string& word, ui::Font& font, int pixelSize, glm::vec4 colour) {
+    WriteWordIn(texture, word, font, pixelSize, colour, {0, 0}, {texture.Width(), texture.Height()}, WordAlign::Centre);
+}
+
+void WriteWordIn(Texture& texture, const std::string& word, ui::Font& font, int pixelSize, glm::vec4 colour,
+                 glm::ivec2 topLeft, glm::ivec2 size, WordAlign align) {
     const int width = texture.Width(), height = texture.Height();
     float wordWidth = 0;
     for (char c : word) wordWidth += font.GetGlyph(static_cast<char32_t>(c), pixelSize).advance;
     const ui::Font::Metrics m = font.GetMetrics(pixelSize);
     const ui::Bitmap& atlas = font.Atlas(pixelSize);  // after the glyphs: it grows as they are added
-    float pen = (static_cast<float>(width) - wordWidth) / 2;
-    const int baseline = height / 2 + static_cast<int>((m.ascender + m.descender) / 2);  // rows top-down
+    const float room = static_cast<float>(size.x) - wordWidth;
+    float pen = static_cast<float>(topLeft.x) + (align == WordAlign::Left ? 0 : align == WordAlign::Right ? room : room / 2);
+    const int baseline = topLeft.y + size.y / 2 + static_cast<int>((m.ascender + m.descender) / 2);  // rows top-down
     for (char c : word) {
         const ui::Font::Glyph& g = font.GetGlyph(static_cast<char32_t>(c), pixelSize);
         const int left = static_cast<int>(pen + g.bearing.x), top = baseline - static_cast<int>(g.bearing.y);

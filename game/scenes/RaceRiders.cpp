@@ -287,7 +287,7 @@ void BuildComputerRiders(RaceSceneParts& parts, Game_Controller& controller, AIB
     }
     const tracks::Track& track = *parts.track;
     Transform& group = parts.AIBikesParent[static_cast<size_t>(parts.level - 1)]->GetTransform();
-    const LevelField field = LevelFieldOf(parts.level);
+    const LevelField field = LevelFieldOf(parts.mode, parts.level);
     const float grip = AverageGrip(track);
     for (int i = 0; i < kComputerRiders; ++i) {
         const ComputerRider& who = kField[static_cast<size_t>(i)];
@@ -303,7 +303,8 @@ void BuildComputerRiders(RaceSceneParts& parts, Game_Controller& controller, AIB
              .grip = grip,
              .seed = RaceStreamSeed(RaceStream::Riders, static_cast<std::uint64_t>(i),
                                     track.layoutSeed * 31u + static_cast<std::uint64_t>(i + 1))});
-        rider.GetComponent<vehicle::ComputerDriver>()->SetEnabled(false);  // the race's release enables it
+        // Left on: the controller holds the bike until the release, and the dirt start's count-down
+        // switches the drivers off itself until its go; the snow start only releases the bikes.
         auto& speed = rider.AddComponent<AISpeedHandler>();
         speed.minimumSpeed = field.minimumSpeed;
         speed.maximumSpeed = field.maximumSpeed;

@@ -69,6 +69,7 @@ float DriverBrain::Uniform(float low, float high) {
 void DriverBrain::Hold() {
     released_ = false;
     slowFor_ = fallenFor_ = 0;
+    headwayMarked_ = false;
 }
 
 float DriverBrain::AllowedSpeed(float distance, float lateral) const {
@@ -159,7 +160,16 @@ DriveDecision DriverBrain::Drive(const RiderState& rider, std::span<const Traffi
     const float speed = glm::length(rider.velocity);
     slowFor_ = speed < kStuckSpeed ? slowFor_ + dt : 0;
     fallenFor_ = rider.upright && below_ < kFallenOffDepth ? 0 : fallenFor_ + dt;
-    if (slowFor_ >= kStuckSeconds || fallenFor_ >= kFallenSeconds) return PutBack(others);
+    // Moving but getting nowhere along the line (circling off the road, sliding along a wall) is stuck too.
+    const float along = static_cast<float>(wraps_) * path_.Line().Length() + distance_;
+    if (!headwayMarked_ || along - headwayFrom_ > kStuckHeadway) {
+        headwayMarked_ = true;
+        headwayFrom_ = along;
+        noHeadwayFor_ = 0;
+    }
+    noHeadwayFor_ += dt;
+    if (slowFor_ >= kStuckSeconds || fallenFor_ >= kFallenSeconds || noHeadwayFor_ >= kNoHeadwaySeconds)
+        return PutBack(others);
 
     const float followCap = PlanLine(rider, others, dt);
     // A line is chosen on the straights and held through a bend, where moving across asks for more grip.
@@ -310,6 +320,7 @@ float DriverBrain::SteerFor(float curvature, float speed) const {
 
 DriveDecision DriverBrain::PutBack(std::span<const Traffic> others) {
     slowFor_ = fallenFor_ = 0;
+    headwayMarked_ = false;
     ++putBacks_;
     inputs_ = {};
     const racepos::TrackPath& line = path_.Line();

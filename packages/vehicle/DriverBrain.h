@@ -71,8 +71,9 @@ struct DriverSettings {
 // the road's grip, or tan(maxLean) where the bike cannot lean deep enough for that grip), the speed
 // from which it can still brake for a slow bend ahead, and the speed at which the turn back to its
 // line is such a bend. Its line keeps a slowly varying offset from the centre, moved aside to pass a
-// rider ahead and kept clear of riders beside it. A rider below 7 km/h for 2 s, or off its wheels or
-// fallen off the road for 1 s, is put back on the path at the last waypoint it passed. Each release
+// rider ahead and kept clear of riders beside it. A rider below 7 km/h for 2 s, getting less than 2 m
+// further along the line in 3 s at any speed, or off its wheels or fallen off the road for 1 s, is
+// put back on the path at the last waypoint it passed. Each release
 // after a hold starts with a reaction time of 0.15 to 0.5 s, and the inputs move at a rate that takes
 // a full steer about 0.1 s. Its randomness is one stream of its own, seeded at construction: the same
 // seed and the same states give the same inputs.
@@ -118,6 +119,9 @@ public:
     static constexpr float kSteerLag = 0.3f;       // s for a bike's lean to follow its steering
     static constexpr float kStuckSpeed = 7.0f / 3.6f;
     static constexpr float kStuckSeconds = 2.0f;
+    // Getting less than kStuckHeadway (m) further along the line in kNoHeadwaySeconds, at any speed.
+    static constexpr float kStuckHeadway = 2.0f;
+    static constexpr float kNoHeadwaySeconds = 3.0f;
     static constexpr float kFallenSeconds = 1.0f;
     // Deeper than this (m) under the line, a rider has fallen off the road: it counts as fallen.
     static constexpr float kFallenOffDepth = 3.0f;
@@ -191,6 +195,8 @@ private:
     bool released_ = false;
     float reactionLeft_ = 0;
     float slowFor_ = 0, fallenFor_ = 0;
+    bool headwayMarked_ = false;  // headwayFrom_ holds where along the line it must get on from
+    float headwayFrom_ = 0, noHeadwayFor_ = 0;
     int putBacks_ = 0;
 
     float offset_ = 0, offsetGoal_ = 0, offsetRate_ = kWanderRate;

@@ -129,6 +129,9 @@ TEST(RaceRide, TheSameSeedRidesTheSameRaceAndAnotherSeedAnother) {
             EXPECT_NEAR(r.laps[0], r.time, 0.05) << r.name;
         }
         EXPECT_GT(r.topSpeed, 20) << r.name;
+        // Off the grid takes a moment; after that nobody is held up for long on level 1.
+        EXPECT_GT(r.longestStuck, 0.2) << r.name;
+        EXPECT_LT(r.longestStuck, 5) << r.name;
     }
     EXPECT_EQ(players, 1);
     EXPECT_TRUE(first.riders[0].finished);
@@ -144,6 +147,7 @@ TEST(RaceRide, TheSameSeedRidesTheSameRaceAndAnotherSeedAnother) {
     EXPECT_EQ(checksum.size(), 16u);
     EXPECT_EQ(std::stoull(checksum, nullptr, 16), first.checksum);
     EXPECT_EQ(json.at("riders").size(), 6u);
+    EXPECT_DOUBLE_EQ(json.at("riders")[0].at("longest_stuck_s").get<double>(), first.riders[0].longestStuck);
     const char* verdict = first.playerPlace == 0 ? "The player did not finish" : first.winsLevel ? "the level is won" : "the level is lost";
     EXPECT_NE(ReportText(first).find(verdict), std::string::npos) << ReportText(first);
 }

@@ -81,7 +81,7 @@ TEST(CrashRecovery, AFallenBikeStandsOnTheCentreLineNoFurtherOnWithItsLapsKept) 
         {"on its right side mid-straight", 40, 3.5f, 90},
         {"upside down", 60, -2, 180},
         {"on its left side just past the line", 1.0f, 4, -90},
-        {"on its side in the first bend", 190, 3, 90},
+        {"on its side in the first bend", 175, 3, 90},
     };
     for (const Fall& fall : falls) {
         SCOPED_TRACE(fall.what);
@@ -110,6 +110,22 @@ TEST(CrashRecovery, AFallenBikeStandsOnTheCentreLineNoFurtherOnWithItsLapsKept) 
     }
 }
 
+// Down past a bend's checkpoint that it went round off the road, it is put back before the gate, and
+// riding on it passes it: the lap is not lost.
+TEST(CrashRecovery, ABikeDownPastACheckpointItMissedStandsBeforeThatGate) {
+    const float gate = pm::testing::GetTestTrack().checkpoints[0].distance;
+    CrashRig crash(gate + 8, 3, 90);
+    crash.rig.Steps(2);
+    ASSERT_EQ(crash.position->CheckpointsPassed(), 0);
+    double before = 0;
+    ASSERT_GT(crash.UntilPutBack(3.0, before), 0) << "never put back";
+    crash.rig.Steps(kSteps);
+    EXPECT_NEAR(crash.position->Distance(), gate - CrashRecovery::kBeforeGate, 0.5f);
+    crash.physics->accelFwd = 1;
+    crash.rig.Steps(3 * kSteps);
+    EXPECT_EQ(crash.position->CheckpointsPassed(), 1);
+}
+
 TEST(CrashRecovery, ARidingOrWaitingBikeIsNeverMoved) {
     CrashRig riding(10, 0, 0);
     riding.physics->accelFwd = 1;
@@ -123,7 +139,7 @@ TEST(CrashRecovery, ARidingOrWaitingBikeIsNeverMoved) {
     crawling.physics->accelFwd = 1;
     crawling.rig.Steps(8 * kSteps);
     EXPECT_GT(crawling.position->Progress(), 36);
-    EXPECT_LT(crawling.physics->State().speed, CrashRecovery::kStuckSpeed);
+    EXPECT_LT(crawling.physics->State().speed, 7.0f);
 
     // Standing still with the throttle shut is waiting, not being stuck.
     CrashRig waiting(30, 0, 0);
@@ -143,6 +159,28 @@ TEST(CrashRecovery, ABikeStuckAgainstAWallWithTheThrottleOpenIsPutBack) {
     ASSERT_GT(at, 0) << "never put back";
     EXPECT_GT(at, crash.recovery->stuckSeconds + crash.recovery->beatSeconds);
     EXPECT_LE(crash.position->Progress(), before + 0.05);
+}
+
+// Pushing on and backing off in turns, with a moment of nothing between, against a wall it cannot
+// get past: the time it asks to move adds up, whatever its speed.
+TEST(CrashRecovery, ABikeRockingAgainstAWallWithoutGettingOnIsPutBack) {
+    CrashRig crash(30, 0, 0);
+    const pm::testing::TrackMark wall = crash.layout.MarkAt(34);
+    Object& barrier = crash.rig.engine.CreateObject("Wall");
+    barrier.GetTransform().SetPosition(wall.position + glm::vec3(0, 1, 0));
+    barrier.AddComponent<BoxCollider>(glm::vec3(crash.layout.roadWidth + 4, 2, 1));
+    const auto phase = [&](float throttle, float brake, double seconds) {
+        crash.physics->accelFwd = throttle;
+        crash.physics->accelBack = brake;
+        for (int step = 0; step < seconds * kSteps && crash.recovery->PutBacks() == 0; ++step) crash.rig.Steps(1);
+    };
+    for (int round = 0; round < 4 && crash.recovery->PutBacks() == 0; ++round) {
+        phase(1, 0, 1.2);
+        phase(0, 0, 0.3);
+        phase(0, -1, 1.0);
+        phase(0, 0, 0.3);
+    }
+    EXPECT_EQ(crash.recovery->PutBacks(), 1);
 }
 
 TEST(CrashRecovery, AFinishedBikeIsLeftLyingWhereItFell) {

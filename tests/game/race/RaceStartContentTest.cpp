@@ -107,6 +107,23 @@ TEST_F(RaceStartContent, SnowPlaysTheFlyByCutSceneWithTheFireAndTheFinalViews) {
     ExpectOneDrawDistance();
 }
 
+// Whichever start a mode plays, its release sets the whole field off along the road.
+TEST_F(RaceStartContent, BothStartsSetTheComputerRidersOffAtTheirRelease) {
+    for (const char* scene : {"GameplayDirt", "GameplaySnow"}) {
+        SCOPED_TRACE(scene);
+        store->Set(keys::kTutorial, 1);  // no hints holding the first race
+        Load(scene);
+        Frame();
+        std::vector<std::pair<vehicle::ComputerDriver*, glm::vec3>> grid;
+        for (vehicle::ComputerDriver* driver : engine->FindComponents<vehicle::ComputerDriver>())
+            grid.emplace_back(driver, driver->GetObject().GetTransform().Position());
+        ASSERT_EQ(grid.size(), 5u);
+        Run(12);
+        for (const auto& [driver, start] : grid)
+            EXPECT_GT(glm::length(driver->GetObject().GetTransform().Position() - start), 20.0f) << driver->GetObject().Name();
+    }
+}
+
 TEST_F(RaceStartContent, ThePhotoCanvasIsHiddenAboveTheResultPanelsAndTheHintsWaitAtScaleZero) {
     for (const char* scene : {"GameplayDirt", "GameplaySnow"}) {
         SCOPED_TRACE(scene);

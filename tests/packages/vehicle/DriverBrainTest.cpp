@@ -147,20 +147,23 @@ TEST(DriverBrain, AStuckRiderIsPutBackAtTheLastWaypointItPassed) {
     struct Case {
         const char* what;
         bool blocked;      // held at standstill
+        bool spinning;     // at speed but getting nowhere
         bool fallen;       // lying on its side while it slides on
         float below;       // m under the road, riding on
         float freedAfter;  // s after the reaction when the block ends, 0 never
         float putBackAt;   // s after the reaction, 0 for never in 5 s
     };
-    for (const Case c : {Case{"at a standstill", true, false, 0, 0, DriverBrain::kStuckSeconds},
-                         Case{"fallen", false, true, 0, 0, DriverBrain::kFallenSeconds},
-                         Case{"fallen off the road", false, false, 5, 0, DriverBrain::kFallenSeconds},
-                         Case{"just under the road", false, false, 2, 0, 0},
-                         Case{"slowed for a while", true, false, 0, 1.5f, 0}}) {
+    for (const Case c : {Case{"at a standstill", true, false, false, 0, 0, DriverBrain::kStuckSeconds},
+                         Case{"at speed getting nowhere", false, true, false, 0, 0, DriverBrain::kNoHeadwaySeconds},
+                         Case{"fallen", false, false, true, 0, 0, DriverBrain::kFallenSeconds},
+                         Case{"fallen off the road", false, false, false, 5, 0, DriverBrain::kFallenSeconds},
+                         Case{"just under the road", false, false, false, 2, 0, 0},
+                         Case{"slowed for a while", true, false, false, 0, 1.5f, 0}}) {
         SCOPED_TRACE(c.what);
         BrainField field(TestPath());
         auto& rider = field.AddAt(41, 0, 3);
         rider.bike.blocked = c.blocked;
+        rider.bike.spinning = c.spinning;
         rider.bike.upright = !c.fallen;
         rider.bike.height = -c.below;
         RideOffTheStart(field, rider);

@@ -25,6 +25,7 @@ public:
     float braking = 9.0f;       // m/s² at full brake
     float leanLag = 0.15f;      // s for the turn to follow the steering
     bool blocked = false;       // held in place (against a wall): no speed
+    bool spinning = false;      // its wheels turn at its speed, but it gets nowhere (a hollow, a mud hole)
     bool upright = true;
     float height = 0;  // m above the road it rides (below it when negative)
 
@@ -58,7 +59,7 @@ public:
         const float turn = std::clamp(curvature, -gripCurvature, gripCurvature);
         maxLateralAcceleration = std::max(maxLateralAcceleration, speed * speed * std::abs(turn));
         heading_ += turn * speed * dt;
-        position_ += Forward() * speed * dt;
+        if (!spinning) position_ += Forward() * speed * dt;
         const racepos::TrackPath::Projection under = ground_.ProjectFrom(position_, segment_);
         segment_ = under.segment;
         position_.y = under.point.y + height;
