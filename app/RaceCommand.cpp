@@ -244,7 +244,10 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
     const auto allFinished = [&] {
         return std::all_of(field.begin(), field.end(), [](const Tracked& t) { return t.lap && t.lap->hasFinished; });
     };
-    while (running) {
+    // Frames of 1/60 s of real time: a race whose game time stands still for good (a result the
+    // race position knows nothing of, a fall into a fail zone) ends after as many as 900 s of race.
+    constexpr long kMaxFrames = static_cast<long>(kMaxRaceSeconds * 60);
+    for (long frames = 0; running && frames < kMaxFrames; ++frames) {
         if (!frame()) break;
         const double now = engine.GetTime().GameTime();
         for (Tracked& t : field) {

@@ -34,6 +34,10 @@ namespace {
 using glm::vec3;
 
 constexpr float kRiderSkill = 0.4f;  // of the middle rider; the field spreads a little either side
+// How deep the riders' bikes lean (the turning strength of a garage bike) on the first level, and how
+// much more on each later one: the lean, not the riders' skill, is what holds their speed in the bends,
+// so the early fields take them slower and the last leans nearly as the player's bike does.
+constexpr float kRiderTurnFirstLevel = 1.0f, kRiderTurnPerLevel = 0.03f;
 constexpr float kMapMarkerAbove = 50;  // m: just over the map's road, so the map shows the riders on it
 constexpr float kMapMarkerRadius = 20;
 
@@ -157,7 +161,8 @@ void BuildRiders(PlayscreenParts& parts) {
              .seed = RaceStreamSeed(RaceStream::Riders, static_cast<std::uint64_t>(i),
                                     static_cast<std::uint64_t>(parts.trackNumber * 31 + i + 1)),
              // No handler holds these riders back: their hands are on the grips from the start.
-             .handsOnGrips = true});
+             .handsOnGrips = true,
+             .maxTurn = kRiderTurnFirstLevel + kRiderTurnPerLevel * static_cast<float>(parts.level - 1)});
         rider.AddComponent<CollisionScript>();
         MapMarker(engine, rider.GetTransform(), {0.9f, 0.2f, 0.15f, 1}, false);
         parts.controller->aiBikes[static_cast<size_t>(i)] = &rider;

@@ -350,7 +350,8 @@ Object& BuildComputerRider(Engine& engine, Transform& parent, const ComputerRide
     rider.GetTransform().SetPosition(spec.position);
     rider.GetTransform().SetEulerAngles({0, spec.yawDegrees, 0});
 
-    const bike::BikeSettings settings = RaceBikeSettings();
+    bike::BikeSettings settings = RaceBikeSettings();
+    settings.maxTurn = spec.maxTurn;
     bike::AddBikeBody(rider, settings);
     rider.AddComponent<vehicle::VehicleController>(settings).canControl = false;
     auto& driver = rider.AddComponent<vehicle::ComputerDriver>();

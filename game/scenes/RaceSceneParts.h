@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "game/scenes/RaceRiderBikes.h"
+#include "packages/bike/BikeSettings.h"
 #include "game/tracks/Track.h"
 #include "game/tracks/TrackLevels.h"
 #include "game/tracks/TrackParams.h"
@@ -130,8 +131,9 @@ PlayerRig BuildPlayerBike(Engine& engine, const std::string& name, int shape, co
 
 // Computer rider `member` of the field (a kit and paints of its own; past the field's size the
 // kits repeat) on its bike under `parent` at `position`, `yawDegrees`: a VehicleController that does
-// not steer yet, a ComputerDriver on `path` judging bends by `grip` at
-// `skill`, its random stream seeded by `seed`, the rider figure and its livery. Named after the member.
+// not steer yet, a ComputerDriver on `path` judging bends by `grip` at `skill`, its random stream
+// seeded by `seed`, its bike turning with `maxTurn`, the rider figure and its livery. Named after the
+// member.
 struct ComputerRiderSpec {
     int member = 0;
     glm::vec3 position{0.0f};
@@ -141,6 +143,7 @@ struct ComputerRiderSpec {
     float grip = 1;
     std::uint64_t seed = 1;
     bool handsOnGrips = false;  // else the race's release puts them there
+    float maxTurn = bike::BikeSettings{}.maxTurn;  // its bike's turning strength
 };
 Object& BuildComputerRider(Engine& engine, Transform& parent, const ComputerRiderSpec& spec);
 // The grip a rider judges the bends of `track` by: the road's, averaged over the lap.

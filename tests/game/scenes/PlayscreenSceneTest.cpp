@@ -3,6 +3,7 @@
 // road, the level's obstacles beside it, the map in its corner and the screens where the controller
 // finds them; then the count-down that releases the race.
 #include <cmath>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "game/scenes/RaceTrackLayers.h"
 #include "game/tracks/PlayscreenTracks.h"
 #include "packages/bike/BikePhysics.h"
+#include "packages/bike/BikeSettings.h"
 #include "packages/vehicle/ComputerDriver.h"
 #include "packages/vehicle/VehicleController.h"
 #include "packages/vehicle/WaypointContainer.h"
@@ -61,6 +63,8 @@ struct LevelCase {
 };
 
 TEST_F(PlayscreenSceneTest, TheLevelsTrackRidersFinishAndObstaclesAreBuiltOnItsRoad) {
+    // The riders' bikes lean deeper, so take the bends faster, from level to level.
+    std::map<int, float> riderTurn;
     for (const LevelCase c : {LevelCase{1, 1, 1}, LevelCase{5, 5, 2}, LevelCase{6, 6, 3}, LevelCase{12, 1, 1}}) {
         SCOPED_TRACE(c.stored);
         play& p = Race(c.stored);
@@ -92,7 +96,9 @@ TEST_F(PlayscreenSceneTest, TheLevelsTrackRidersFinishAndObstaclesAreBuiltOnItsR
             auto* driver = rider->GetComponent<vehicle::ComputerDriver>();
             ASSERT_NE(driver, nullptr);
             EXPECT_EQ(driver->waypointsContainer.Get(), paths[static_cast<size_t>(c.track - 1)].Get());
-            EXPECT_NE(rider->GetComponent<vehicle::VehicleController>(), nullptr);
+            const auto* controller = rider->GetComponent<vehicle::VehicleController>();
+            ASSERT_NE(controller, nullptr);
+            riderTurn[c.level] = controller->Bike().Settings().maxTurn;
             EXPECT_NE(rider->GetComponent<Rigidbody>(), nullptr);
             EXPECT_NE(rider->GetComponent<CollisionScript>(), nullptr);
         }
@@ -147,6 +153,9 @@ TEST_F(PlayscreenSceneTest, TheLevelsTrackRidersFinishAndObstaclesAreBuiltOnItsR
         for (int level = 1; level <= play::kLevels; ++level)
             EXPECT_EQ(p.storyTexts[static_cast<size_t>(level - 1)]->ActiveSelf(), level == c.level) << level;
     }
+    EXPECT_LT(riderTurn[1], riderTurn[5]);
+    EXPECT_LT(riderTurn[5], riderTurn[6]);
+    EXPECT_LT(riderTurn[6], bike::BikeSettings{}.maxTurn);
 }
 
 TEST_F(PlayscreenSceneTest, TheScreensLieUnderTheTwoDCameraAndTheMapInACorner) {
