@@ -48,7 +48,7 @@ void SlidesIn(Object& panel, SlideType from);
 
 // A button of a pop-up: its object's name, its label, the controller's operation it calls, its colour.
 template <class Controller>
-struct ButtonSpec {
+struct ButtonEntry {
     const char* name;
     const char* label;
     void (Controller::*operation)();
@@ -59,7 +59,7 @@ struct ButtonSpec {
 // Hidden when built.
 template <class Controller>
 uikit::Dialog Notice(Object& canvas, Controller& controller, const std::string& name, const std::string& title,
-                     const std::string& message, std::initializer_list<ButtonSpec<Controller>> buttons) {
+                     const std::string& message, std::initializer_list<ButtonEntry<Controller>> buttons) {
     // Wide enough for its row of buttons.
     const glm::vec2 size{std::max(1000.0f, 420.0f * static_cast<float>(buttons.size()) + 80), 560};
     uikit::Dialog d = uikit::MakeDialog(canvas, name, title, size);
@@ -67,7 +67,7 @@ uikit::Dialog Notice(Object& canvas, Controller& controller, const std::string& 
     ui::Text& text = uikit::Label(d.panel, "Message", message, {0, 30}, {840, 200}, 44);
     text.wrap = true;
     float x = -210 * static_cast<float>(buttons.size() - 1);
-    for (const ButtonSpec<Controller>& b : buttons) {
+    for (const ButtonEntry<Controller>& b : buttons) {
         uikit::Bind(uikit::TextButton(d.panel, b.name, b.label, {x, -180}, {380, 112}, b.colour), controller, b.operation);
         x += 420;
     }

@@ -27,7 +27,7 @@ using glm::vec2;
 
 namespace {
 
-using Button = menukit::ButtonSpec<play>;
+using Button = menukit::ButtonEntry<play>;
 
 // The finish trigger comes on this long after the count-down shows: by then the player, released
 // about four seconds in, is far from the line, and a lap takes well over twice as long.

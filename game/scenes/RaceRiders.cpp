@@ -344,27 +344,27 @@ PlayerRig BuildPlayerBike(Engine& engine, const std::string& name, int shape, co
     return {.bike = &player, .rider = rider.root, .model = bike};
 }
 
-Object& BuildComputerRider(Engine& engine, Transform& parent, const ComputerRiderSpec& spec) {
-    const ComputerRider& who = kField[static_cast<size_t>(spec.member) % kField.size()];
+Object& BuildComputerRider(Engine& engine, Transform& parent, const ComputerRiderSetup& setup) {
+    const ComputerRider& who = kField[static_cast<size_t>(setup.member) % kField.size()];
     Object& rider = engine.CreateObject(who.name, &parent);
-    rider.GetTransform().SetPosition(spec.position);
-    rider.GetTransform().SetEulerAngles({0, spec.yawDegrees, 0});
+    rider.GetTransform().SetPosition(setup.position);
+    rider.GetTransform().SetEulerAngles({0, setup.yawDegrees, 0});
 
     bike::BikeSettings settings = RaceBikeSettings();
-    settings.maxTurn = spec.maxTurn;
+    settings.maxTurn = setup.maxTurn;
     bike::AddBikeBody(rider, settings);
     rider.AddComponent<vehicle::VehicleController>(settings).canControl = false;
     auto& driver = rider.AddComponent<vehicle::ComputerDriver>();
-    driver.waypointsContainer = spec.path;
-    driver.skill = spec.skill;
-    driver.grip = spec.grip;
-    driver.randomSeed = spec.seed;
+    driver.waypointsContainer = setup.path;
+    driver.skill = setup.skill;
+    driver.grip = setup.grip;
+    driver.randomSeed = setup.seed;
 
-    const int shape = spec.member % kBikeCount + 1;
+    const int shape = setup.member % kBikeCount + 1;
     const RaceBike bike =
         BuildRaceBike(engine, shape, rider.GetTransform(), PaintMaterial(Rgb(who.paints[0]), fmt::format("{} paint", who.name)));
     const RiderFigure figure = SeatRiderOnBike(engine, *bike.root, shape, who.colours);
-    AnimateComputerRider(figure, rider, spec.handsOnGrips);
+    AnimateComputerRider(figure, rider, setup.handsOnGrips);
     SplitRiderKit(*figure.skin, who.colours);
     GiveLivery(rider, who, bike, *figure.skin);
     return rider;

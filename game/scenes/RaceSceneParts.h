@@ -134,7 +134,7 @@ PlayerRig BuildPlayerBike(Engine& engine, const std::string& name, int shape, co
 // not steer yet, a ComputerDriver on `path` judging bends by `grip` at `skill`, its random stream
 // seeded by `seed`, its bike turning with `maxTurn`, the rider figure and its livery. Named after the
 // member.
-struct ComputerRiderSpec {
+struct ComputerRiderSetup {
     int member = 0;
     glm::vec3 position{0.0f};
     float yawDegrees = 0;
@@ -145,7 +145,7 @@ struct ComputerRiderSpec {
     bool handsOnGrips = false;  // else the race's release puts them there
     float maxTurn = bike::BikeSettings{}.maxTurn;  // its bike's turning strength
 };
-Object& BuildComputerRider(Engine& engine, Transform& parent, const ComputerRiderSpec& spec);
+Object& BuildComputerRider(Engine& engine, Transform& parent, const ComputerRiderSetup& setup);
 // The grip a rider judges the bends of `track` by: the road's, averaged over the lap.
 float AverageGrip(const tracks::Track& track);
 

@@ -143,11 +143,11 @@ void Cheers(Object& panel, const std::string& congratulation, int level) {
 }
 
 // A row of buttons along the bottom of a result panel.
-using ButtonSpec = menukit::ButtonSpec<GamePlayScript>;
-void ButtonRow(Object& panel, GamePlayScript& script, std::initializer_list<ButtonSpec> buttons) {
+using ButtonEntry = menukit::ButtonEntry<GamePlayScript>;
+void ButtonRow(Object& panel, GamePlayScript& script, std::initializer_list<ButtonEntry> buttons) {
     const float step = kButton.x + 30;
     float x = -step * static_cast<float>(buttons.size() - 1) * 0.5f;
-    for (const ButtonSpec& b : buttons) {
+    for (const ButtonEntry& b : buttons) {
         Bind(TextButton(panel, b.name, b.label, {x, -kResultSize.y * 0.5f + 110}, kButton, b.colour), script, b.operation);
         x += step;
     }
@@ -202,14 +202,14 @@ Object& PausePanel(Object& canvas, GamePlayScript& script, tracks::TrackMode mod
     const vec2 size{820, 960};
     Dialog d = MakeDialog(canvas, "PausePanel", "PAUSED", size);
     menukit::SlidesIn(d.panel, SlideType::FromBottom);
-    const ButtonSpec buttons[] = {{"BtnResume", "RESUME", &GamePlayScript::BtnResume, colour::kAccent},
+    const ButtonEntry buttons[] = {{"BtnResume", "RESUME", &GamePlayScript::BtnResume, colour::kAccent},
                                   {"BtnReplay", "RESTART", &GamePlayScript::BtnReplay, colour::kSecondary},
                                   {"BtnSaveReplay", "SAVE REPLAY", &GamePlayScript::BtnSaveReplay, colour::kNeutral},
                                   {"ModeSelection", OtherModeLabel(mode), &GamePlayScript::ModeSelection,
                                    mode == tracks::TrackMode::Dirt ? colour::kSnow : colour::kDirt},
                                   {"BtnMenu", "MAIN MENU", &GamePlayScript::BtnMenu, colour::kNeutral}};
     float y = 240;
-    for (const ButtonSpec& b : buttons) {
+    for (const ButtonEntry& b : buttons) {
         ui::Button& button = TextButton(d.panel, b.name, b.label, {0, y}, {560, 112}, b.colour);
         Bind(button, script, b.operation);
         if (b.operation == &GamePlayScript::BtnSaveReplay)
