@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <LinearMath/btConvexHullComputer.h>
 
@@ -242,13 +243,152 @@ PhysicsWorld::Impl::Dispatcher::Dispatcher(btCollisionConfiguration* configurati
     setNearCallback(NearCallback);
 }
 
+namespace {
+
+bool IsStatic(const btCollisionObject* object) { return object->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT; }
+
+// Bullet's island bookkeeping (its own steps, in its order) over the world's movers alone. A static
+// object takes no island and shares the solver's fixed body: it gets the tags Bullet would give it
+// once, when it joins, and nothing in a step changes them.
+struct MoverIslands : btSimulationIslandManager {
+    PhysicsWorld::Impl::World* world = nullptr;
+
+    void updateActivationState(btCollisionWorld* collisionWorld, btDispatcher* dispatcher) override {
+        const auto& movers = world->Movers();
+        int index = 0;
+        for (int i = 0; i < movers.size(); ++i) {
+            btCollisionObject* o = movers[i];
+            if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+            o->setCompanionId(-1);
+            o->setHitFraction(1);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, collisionWorld);
+    }
+    void storeIslandActivationState(btCollisionWorld*) override {
+        const auto& movers = world->Movers();
+        int index = 0;
+        for (int i = 0; i < movers.size(); ++i) {
+            btCollisionObject* o = movers[i];
+            if (!o->isStaticOrKinematicObject()) {
+                o->setIslandTag(getUnionFind().find(index));
+                getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+                o->setCompanionId(-1);
+                ++index;
+            } else {
+                o->setIslandTag(-1);
+                o->setCompanionId(-2);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+PhysicsWorld::Impl::World::World(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
+                                 btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), broadphase_(broadphase) {
+    if (m_ownsIslandManager) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+    }
+    auto* islands = new (btAlignedAlloc(sizeof(MoverIslands), 16)) MoverIslands;
+    islands->world = this;
+    m_islandManager = islands;
+    m_ownsIslandManager = true;
+}
+
+void PhysicsWorld::Impl::World::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    moversStale_ = joinedSinceUpdate_ = true;
+}
+
+void PhysicsWorld::Impl::World::removeCollisionObject(btCollisionObject* object) {
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+    moversStale_ = true;
+}
+
+void PhysicsWorld::Impl::World::addRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    moversStale_ = joinedSinceUpdate_ = true;
+}
+
+void PhysicsWorld::Impl::World::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    moversStale_ = joinedSinceUpdate_ = true;
+}
+
+void PhysicsWorld::Impl::World::removeRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+    moversStale_ = true;
+}
+
+const btAlignedObjectArray<btCollisionObject*>& PhysicsWorld::Impl::World::Movers() {
+    if (!moversStale_) return movers_;
+    moversStale_ = false;
+    movers_.resize(0);
+    statics_.resize(0);
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!IsStatic(o)) {
+            movers_.push_back(o);
+            continue;
+        }
+        statics_.push_back(o);
+        o->setIslandTag(-1);
+        o->setCompanionId(-2);
+        o->setHitFraction(1);
+    }
+    return movers_;
+}
+
+void PhysicsWorld::Impl::World::KeepStaged(btCollisionObject* object) {
+    auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+    btDbvtBroadphase& bp = *broadphase_;
+    ++bp.m_updates_call;
+    // Out of its stage's list (a doubly linked list whose head the broadphase holds) ...
+    if (proxy->links[0])
+        proxy->links[0]->links[1] = proxy->links[1];
+    else
+        bp.m_stageRoots[proxy->stage] = proxy->links[1];
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    // ... and in at the head of the current one.
+    btDbvtProxy*& head = bp.m_stageRoots[bp.m_stageCurrent];
+    proxy->links[0] = nullptr;
+    proxy->links[1] = head;
+    if (head) head->links[0] = proxy;
+    head = proxy;
+    proxy->stage = bp.m_stageCurrent;
+}
+
+void PhysicsWorld::Impl::World::updateAabbs() {
+    if (joinedSinceUpdate_) {
+        joinedSinceUpdate_ = false;
+        for (int i = 0; i < m_collisionObjects.size(); ++i)
+            if (m_collisionObjects[i]->isActive()) updateSingleAabb(m_collisionObjects[i]);
+        return;
+    }
+    const auto& movers = Movers();
+    for (int i = 0; i < movers.size(); ++i)
+        if (movers[i]->isActive()) updateSingleAabb(movers[i]);
+    // A static object's bounds stay as they are (the sync updates one that game code moves).
+    for (int i = 0; i < statics_.size(); ++i)
+        if (statics_[i]->isActive()) KeepStaged(statics_[i]);
+}
+
+void PhysicsWorld::Impl::World::saveKinematicState(btScalar timeStep) {
+    const auto& movers = Movers();
+    for (int i = 0; i < movers.size(); ++i)
+        if (btRigidBody* body = btRigidBody::upcast(movers[i]);
+            body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+            body->saveKinematicState(timeStep);
+}
+
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
     gContactAddedCallback = OnContactAdded;
     pairFilter.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     world.setGravity(Bt(self.gravity_));
-    // Static colliders keep their bounds; the ones game code moves are updated where they move.
-    world.setForceUpdateAllAabbs(false);
     // A moving body's broadphase bounds are widened ahead of it by its own half size, so that a
     // rider is not taken out of the broadphase tree and put back every step.
     broadphase.setVelocityPrediction(1);

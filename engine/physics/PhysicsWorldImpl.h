@@ -65,7 +65,35 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    // Bullet's world with its per-step loops walking only what can move: the static world (hundreds
+    // of props, the road, the terrain) keeps its bounds, which the sync updates where game code moves
+    // one, and takes no part in islands or kinematic bookkeeping.
+    struct World : btDiscreteDynamicsWorld {
+        World(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* configuration);
+        void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+        void removeCollisionObject(btCollisionObject* object) override;
+        void addRigidBody(btRigidBody* body) override;
+        void addRigidBody(btRigidBody* body, int group, int mask) override;
+        void removeRigidBody(btRigidBody* body) override;
+        void updateAabbs() override;
+        void saveKinematicState(btScalar timeStep) override;
+        // The collision objects that are not static, in the world's array order (Bullet's own loops'
+        // order, which islands and the solver's order follow).
+        const btAlignedObjectArray<btCollisionObject*>& Movers();
+
+    private:
+        // A static object's broadphase entry marked as looked at this step, as Bullet's own bounds
+        // update leaves it: kept in the broadphase's current stage, so that it stays where its bounds
+        // were first placed and the broadphase's trees (and the pairs' order) come out as they would.
+        void KeepStaged(btCollisionObject* object);
+
+        btDbvtBroadphase* broadphase_;
+        btAlignedObjectArray<btCollisionObject*> movers_, statics_;
+        bool moversStale_ = true;
+        bool joinedSinceUpdate_ = true;  // a new object's first bounds go through Bullet's whole update
+    };
+    World world{&dispatcher, &broadphase, &solver, &configuration};
     struct PairFilter : btOverlapFilterCallback {
         const Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
