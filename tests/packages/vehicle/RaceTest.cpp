@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/PhysicsWorld.h"
+
 #include "tests/packages/vehicle/RaceRig.h"
 
 namespace pm::vehicle {
@@ -66,6 +68,43 @@ TEST(ComputerRiders, SameSeedSameWorldAnotherSeedAnother) {
     const std::vector<std::uint64_t> first = run(7, 60);
     EXPECT_EQ(run(7, 60), first);
     EXPECT_NE(run(8, 10).front(), first.front());
+}
+
+TEST(ComputerRiders, QueriesBetweenStepsLeaveTheRaceAsItWas) {
+    // Every kind of query asked of the world between steps (what debug views, cameras and game code
+    // do), some while a new prop waits to join and is then moved before the step takes it: the race
+    // rides to the same checksums as one that asks nothing.
+    const auto run = [](bool query) {
+        RaceRig rig;
+        for (int slot = 0; slot < 6; ++slot) rig.AddRider(slot, 7);
+        PhysicsWorld& world = rig.physics.ActiveWorld();
+        std::vector<std::uint64_t> checksums;
+        for (int frame = 1; frame <= 12 * RaceRig::kStepsPerSecond; ++frame) {
+            Object* prop = nullptr;
+            if (frame % 240 == 0) {
+                const Rigidbody& leader = rig.Body(0);
+                prop = &rig.engine.CreateObject("Prop");
+                prop->GetTransform().SetPosition(leader.Position() + glm::vec3(0, 2.5f, 0));
+                prop->AddComponent<BoxCollider>(glm::vec3(0.5f));
+            }
+            if (query) {
+                for (size_t i = 0; i < rig.riders.size(); ++i) {
+                    const glm::vec3 at = rig.Body(i).Position();
+                    RaycastHit hit;
+                    world.Raycast(at + glm::vec3(0, 2, 0), {0, -1, 0}, 10, hit);
+                    world.RaycastAll(at + glm::vec3(0, 2, 0), rig.Body(i).Velocity() + glm::vec3(0, -1, 0), 30);
+                    world.SphereCast(at + glm::vec3(0, 3, 0), 0.6f, {0, -1, 0}, 10, hit);
+                    world.Overlap(CastShape::Box(glm::vec3(2)), at, glm::quat(1, 0, 0, 0));
+                }
+                world.DebugLines();
+            }
+            if (prop) prop->GetTransform().SetPosition(prop->GetTransform().Position() + glm::vec3(0, 0.5f, 0));
+            rig.Steps(1);
+            if (frame % 120 == 0) checksums.push_back(rig.Checksum());
+        }
+        return checksums;
+    };
+    EXPECT_EQ(run(true), run(false));
 }
 
 }  // namespace
