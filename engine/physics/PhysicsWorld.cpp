@@ -298,12 +298,18 @@ PhysicsWorld::Impl::World::World(btDispatcher* dispatcher, btDbvtBroadphase* bro
     m_ownsIslandManager = true;
 }
 
+PhysicsWorld::Impl::World::~World() {
+    // Bullet's own clean-up takes out what is still in the world.
+    while (!parked_.empty()) Unpark(const_cast<btCollisionObject*>(*parked_.begin()));
+}
+
 void PhysicsWorld::Impl::World::addCollisionObject(btCollisionObject* object, int group, int mask) {
     btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
     moversStale_ = joinedSinceUpdate_ = true;
 }
 
 void PhysicsWorld::Impl::World::removeCollisionObject(btCollisionObject* object) {
+    Unpark(object);
     btDiscreteDynamicsWorld::removeCollisionObject(object);
     moversStale_ = true;
 }
@@ -319,6 +325,7 @@ void PhysicsWorld::Impl::World::addRigidBody(btRigidBody* body, int group, int m
 }
 
 void PhysicsWorld::Impl::World::removeRigidBody(btRigidBody* body) {
+    Unpark(body);
     btDiscreteDynamicsWorld::removeRigidBody(body);
     moversStale_ = true;
 }
@@ -327,14 +334,12 @@ const btAlignedObjectArray<btCollisionObject*>& PhysicsWorld::Impl::World::Mover
     if (!moversStale_) return movers_;
     moversStale_ = false;
     movers_.resize(0);
-    statics_.resize(0);
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* o = m_collisionObjects[i];
         if (!IsStatic(o)) {
             movers_.push_back(o);
             continue;
         }
-        statics_.push_back(o);
         o->setIslandTag(-1);
         o->setCompanionId(-2);
         o->setHitFraction(1);
@@ -342,38 +347,54 @@ const btAlignedObjectArray<btCollisionObject*>& PhysicsWorld::Impl::World::Mover
     return movers_;
 }
 
-void PhysicsWorld::Impl::World::KeepStaged(btCollisionObject* object) {
+void PhysicsWorld::Impl::World::Park(btCollisionObject* object) {
     auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
-    btDbvtBroadphase& bp = *broadphase_;
-    ++bp.m_updates_call;
-    // Out of its stage's list (a doubly linked list whose head the broadphase holds) ...
+    if (!proxy || proxy->stage >= btDbvtBroadphase::STAGECOUNT || !parked_.insert(object).second) return;
+    // Out of its stage's list, a doubly linked one whose head the broadphase holds.
     if (proxy->links[0])
         proxy->links[0]->links[1] = proxy->links[1];
     else
-        bp.m_stageRoots[proxy->stage] = proxy->links[1];
+        broadphase_->m_stageRoots[proxy->stage] = proxy->links[1];
     if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
-    // ... and in at the head of the current one.
-    btDbvtProxy*& head = bp.m_stageRoots[bp.m_stageCurrent];
+    proxy->links[0] = proxy->links[1] = nullptr;
+}
+
+void PhysicsWorld::Impl::World::Unpark(btCollisionObject* object) {
+    if (parked_.erase(object) == 0) return;
+    auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+    btDbvtProxy*& head = broadphase_->m_stageRoots[proxy->stage];
     proxy->links[0] = nullptr;
     proxy->links[1] = head;
     if (head) head->links[0] = proxy;
     head = proxy;
-    proxy->stage = bp.m_stageCurrent;
+    if (IsStatic(object)) unparked_.push_back(object);
+}
+
+void PhysicsWorld::Impl::World::UpdateBounds(btCollisionObject* object) {
+    Unpark(object);
+    updateSingleAabb(object);
 }
 
 void PhysicsWorld::Impl::World::updateAabbs() {
     if (joinedSinceUpdate_) {
+        // Each object's first bounds (and any widening they take) as Bullet's update gives them.
         joinedSinceUpdate_ = false;
-        for (int i = 0; i < m_collisionObjects.size(); ++i)
-            if (m_collisionObjects[i]->isActive()) updateSingleAabb(m_collisionObjects[i]);
+        unparked_.clear();
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!o->isActive()) continue;
+            Unpark(o);
+            updateSingleAabb(o);
+            if (IsStatic(o)) unparked_.push_back(o);
+        }
         return;
     }
     const auto& movers = Movers();
     for (int i = 0; i < movers.size(); ++i)
         if (movers[i]->isActive()) updateSingleAabb(movers[i]);
-    // A static object's bounds stay as they are (the sync updates one that game code moves).
-    for (int i = 0; i < statics_.size(); ++i)
-        if (statics_[i]->isActive()) KeepStaged(statics_[i]);
+    for (btCollisionObject* o : unparked_)
+        if (o->getBroadphaseHandle() && o->isActive()) Park(o);
+    unparked_.clear();
 }
 
 void PhysicsWorld::Impl::World::saveKinematicState(btScalar timeStep) {
@@ -1073,7 +1094,7 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
     }
     for (ColliderRecord* c : riding) {
         c->object->setWorldTransform(c->owner->rb->getWorldTransform() * c->local);
-        world.updateSingleAabb(c->object.get());
+        world.UpdateBounds(c->object.get());
     }
     // The placed ones are read only when some watched transform moved since the last sync.
     if (Transform::WatchedMoves() == watchedMovesSeen) return;
@@ -1081,7 +1102,7 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
         if (const Transform& t = c->collider->GetTransform(); !c->lastPose.Still(t)) {
             c->lastPose.Read(t);
             c->object->setWorldTransform(c->lastPose.pose.Bt() * c->shapeOffset);
-            world.updateSingleAabb(c->object.get());
+            world.UpdateBounds(c->object.get());
         }
     watchedMovesSeen = Transform::WatchedMoves();
 }
@@ -1093,7 +1114,7 @@ void PhysicsWorld::Impl::Teleport(BodyRecord& b) {
     rb.setCenterOfMassTransform(com);
     rb.setInterpolationWorldTransform(com);
     rb.activate(true);
-    world.updateSingleAabb(&rb);  // queries before the next step find it where it now is
+    world.UpdateBounds(&rb);  // queries before the next step find it where it now is
     b.written.Read(b.body->GetTransform());
     b.previous = b.current = now;
     b.showing = false;  // put while drawing: what it was put at stays
@@ -1102,7 +1123,7 @@ void PhysicsWorld::Impl::Teleport(BodyRecord& b) {
     for (auto& c : colliders)
         if (c->owner == &b && c->inWorld) {
             c->object->setWorldTransform(rb.getWorldTransform() * c->local);
-            world.updateSingleAabb(c->object.get());
+            world.UpdateBounds(c->object.get());
         }
 }
 

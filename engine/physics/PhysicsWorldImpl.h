@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/physics/BulletRecords.h"
@@ -66,11 +67,12 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     // Bullet's world with its per-step loops walking only what can move: the static world (hundreds
-    // of props, the road, the terrain) keeps its bounds, which the sync updates where game code moves
-    // one, and takes no part in islands or kinematic bookkeeping.
+    // of props, the road, the terrain) keeps its bounds, which change only where game code moves one
+    // (UpdateBounds), and takes no part in islands or kinematic bookkeeping.
     struct World : btDiscreteDynamicsWorld {
         World(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
               btCollisionConfiguration* configuration);
+        ~World() override;
         void addCollisionObject(btCollisionObject* object, int group, int mask) override;
         void removeCollisionObject(btCollisionObject* object) override;
         void addRigidBody(btRigidBody* body) override;
@@ -78,18 +80,25 @@ struct PhysicsWorld::Impl {
         void removeRigidBody(btRigidBody* body) override;
         void updateAabbs() override;
         void saveKinematicState(btScalar timeStep) override;
+        // An object's broadphase bounds from where it is now: use this, not updateSingleAabb.
+        void UpdateBounds(btCollisionObject* object);
         // The collision objects that are not static, in the world's array order (Bullet's own loops'
         // order, which islands and the solver's order follow).
         const btAlignedObjectArray<btCollisionObject*>& Movers();
 
     private:
-        // A static object's broadphase entry marked as looked at this step, as Bullet's own bounds
-        // update leaves it: kept in the broadphase's current stage, so that it stays where its bounds
-        // were first placed and the broadphase's trees (and the pairs' order) come out as they would.
-        void KeepStaged(btCollisionObject* object);
+        // Bullet's bounds update would look at every static object each step and keep it in the
+        // broadphase's current stage, so that it never moves to the broadphase's tree of resting
+        // objects. A parked static object is taken out of the stage lists instead: it stays in the
+        // tree its bounds were first placed in, and the trees (and the pairs' order) come out as
+        // Bullet's update leaves them. It goes back into a list before Bullet touches its entry.
+        void Park(btCollisionObject* object);
+        void Unpark(btCollisionObject* object);
 
         btDbvtBroadphase* broadphase_;
-        btAlignedObjectArray<btCollisionObject*> movers_, statics_;
+        btAlignedObjectArray<btCollisionObject*> movers_;
+        std::vector<btCollisionObject*> unparked_;   // static objects in a stage list
+        std::unordered_set<const btCollisionObject*> parked_;
         bool moversStale_ = true;
         bool joinedSinceUpdate_ = true;  // a new object's first bounds go through Bullet's whole update
     };
