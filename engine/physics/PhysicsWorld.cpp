@@ -310,6 +310,7 @@ void PhysicsWorld::Impl::World::addCollisionObject(btCollisionObject* object, in
 
 void PhysicsWorld::Impl::World::removeCollisionObject(btCollisionObject* object) {
     Unpark(object);
+    std::erase(unparked_, object);
     btDiscreteDynamicsWorld::removeCollisionObject(object);
     moversStale_ = true;
 }
@@ -326,6 +327,7 @@ void PhysicsWorld::Impl::World::addRigidBody(btRigidBody* body, int group, int m
 
 void PhysicsWorld::Impl::World::removeRigidBody(btRigidBody* body) {
     Unpark(body);
+    std::erase(unparked_, body);
     btDiscreteDynamicsWorld::removeRigidBody(body);
     moversStale_ = true;
 }
