@@ -74,6 +74,7 @@ struct ShapeData {
     std::unique_ptr<btTriangleInfoMap> edgeInfo;
     std::unique_ptr<MeshGrid> meshGrid;  // a mesh's ray casts
     std::vector<float> heights;
+    float heightMiddle = 0;  // the height at the field's frame (Bullet centres it on its bounds)
     // A convex hull's faces (outward normal, offset): rays hit the hull its points span exactly.
     std::vector<btVector4> hullPlanes;
 };

@@ -88,29 +88,63 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, 
     return true;
 }
 
-const MeshGrid* GridOf(const btCollisionObject* object) {
+// A standalone mesh or height field: the shapes whose contact search walks triangles.
+const ColliderRecord* GroundOf(const btCollisionObject* object) {
     if (object->getUserIndex() != detail::kColliderObject) return nullptr;
-    return static_cast<const ColliderRecord*>(object->getUserPointer())->data.meshGrid.get();
+    const auto* record = static_cast<const ColliderRecord*>(object->getUserPointer());
+    const bool field = record->data.shape && record->data.shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE;
+    return record->data.meshGrid || field ? record : nullptr;
+}
+
+// Whether a height field triangle's bounds may meet the box (the field's frame, Bullet's: centred on
+// its bounds). It looks at every height of the cells Bullet's own search would visit for the box, and
+// more: when none comes within the box's height range, no triangle there meets the box.
+bool AnyFieldTriangleNear(const ColliderRecord& record, const btVector3& lo, const btVector3& hi) {
+    const btVector3& scale = record.data.shape->getLocalScaling();
+    const auto& field = static_cast<const HeightFieldCollider&>(*record.collider);
+    const int columns = field.Columns(), rows = field.Rows();
+    const auto range = [](btScalar a, btScalar b, btScalar cell, int count, int& from, int& to) {
+        const btScalar half = static_cast<btScalar>(count - 1) * btScalar(0.5);
+        from = std::max(0, static_cast<int>(std::floor(a / cell + half)) - 1);
+        to = std::min(count - 1, static_cast<int>(std::ceil(b / cell + half)) + 1);
+        return from <= to;
+    };
+    int x0, x1, z0, z1;
+    if (!range(lo.x(), hi.x(), scale.x(), columns, x0, x1) || !range(lo.z(), hi.z(), scale.z(), rows, z0, z1)) return false;
+    // A triangle's bounds lie within its corners' heights.
+    btScalar low = BT_LARGE_FLOAT, high = -BT_LARGE_FLOAT;
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const btScalar y = (record.data.heights[static_cast<size_t>(z) * columns + x] - record.data.heightMiddle) * scale.y();
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+    return low <= hi.y() && high >= lo.y();
+}
+
+bool AnyTriangleNear(const ColliderRecord& ground, const btVector3& lo, const btVector3& hi) {
+    if (ground.data.meshGrid) return ground.data.meshGrid->AnyTriangleNear(lo, hi);
+    return AnyFieldTriangleNear(ground, lo, hi);
 }
 
 // Rounding between the frames Bullet and this test put a shape in: the test's box is this much wider.
 constexpr btScalar kNearSlack = 0.01f;
 
-// Whether a pair of a shape and a mesh is clear this step: no contact point held, and no triangle's
-// bounds within the mesh's margin of the shape's. Bullet's search would then test no triangle and
-// change nothing, so it is left out: a bike riding the road on its wheel casts keeps its chassis
-// clear of it nearly always, and the road's tree walk for each of its parts cost more than the rest
-// of its contact search.
+// Whether a pair of a shape and a mesh (or height field) is clear this step: no contact point held,
+// and no triangle's bounds within the ground's margin of the shape's. Bullet's search would then test
+// no triangle and change nothing, so it is left out: a bike riding the road on its wheel casts keeps
+// its chassis clear of the road and the terrain nearly always, and their tree and grid walks for each
+// of its parts cost more than the rest of its contact search.
 bool ClearOfMesh(const btBroadphasePair& pair, btManifoldArray& manifolds, const btDispatcherInfo& info) {
     if (!pair.m_algorithm || info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE) return false;
     const auto* mesh = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* other = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    const MeshGrid* grid = GridOf(mesh);
-    if (!grid) {
+    const ColliderRecord* ground = GroundOf(mesh);
+    if (!ground) {
         std::swap(mesh, other);
-        grid = GridOf(mesh);
+        ground = GroundOf(mesh);
     }
-    if (!grid || GridOf(other)) return false;
+    if (!ground || GroundOf(other)) return false;
     // Bullet keeps a search (and its manifold) for each part of a compound whose bounds meet the
     // mesh's, made at its first search and dropped at one where they part: skipped, a search made or
     // dropped later would reorder the manifolds, and with them the solver's work.
@@ -136,7 +170,7 @@ bool ClearOfMesh(const btBroadphasePair& pair, btManifoldArray& manifolds, const
         part->getAabb(frame, lo, hi);
         if (compound && !TestAabbAgainstAabb2(lo, hi, meshLo, meshHi)) return false;
         if (!meshAtOrigin) part->getAabb(toMesh * frame, lo, hi);
-        if (grid->AnyTriangleNear(lo - widen, hi + widen)) return false;
+        if (AnyTriangleNear(*ground, lo - widen, hi + widen)) return false;
     }
     return true;
 }
@@ -748,6 +782,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& r) {
         // Bullet centres the grid on its bounds; ours starts at the object's origin.
         const glm::vec3 middle((columns - 1) * cell.x * 0.5f, (lo + hi) * 0.5f, (rows - 1) * cell.y * 0.5f);
         r.shapeOffset = btTransform(btQuaternion::getIdentity(), Bt(middle * scale + center));
+        r.data.heightMiddle = middle.y;
         r.data.shape = std::move(shape);
         break;
     }

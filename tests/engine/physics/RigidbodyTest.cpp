@@ -9,6 +9,62 @@ namespace {
 
 using RigidbodyTest = PhysicsFixture;
 
+TEST_F(RigidbodyTest, BodiesLandOnHeightFieldsAndMeshesWhereverTheyLie) {
+    // Grounds away from the origin, above and below zero: each body, a box and a two-box compound,
+    // dropped from 1.5 m, comes to rest on the ground's surface there.
+    struct Case {
+        const char* name;
+        glm::vec3 at;        // the ground object's position
+        float surface;       // the ground's height under the bodies, in its frame
+        bool field;
+    };
+    const Case cases[] = {
+        {"field above zero", {30, 4, -20}, 2.0f, true},
+        {"field below zero", {-12, -6, 8}, -3.0f, true},
+        {"mesh", {5, 1, 5}, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine2{clock};
+        PhysicsSystem physics2{engine2};
+        Object& ground = engine2.CreateObject("Ground");
+        ground.GetTransform().SetPosition(c.at);
+        if (c.field) {
+            constexpr int kSide = 21;
+            // A mesa under the bodies, 3 m above the ground around it, and a peak in the far corner
+            // above where they are dropped from: they fall inside the field's bounds, and a search
+            // of the wrong cells or heights would find no ground under them.
+            std::vector<float> heights(kSide * kSide, c.surface - 3.0f);
+            for (int row = 5; row <= 9; ++row)
+                for (int column = 6; column <= 13; ++column) heights[row * kSide + column] = c.surface;
+            heights.back() = c.surface + 6.0f;
+            ground.AddComponent<HeightFieldCollider>(kSide, kSide, heights, glm::vec2(1.5f, 2.0f));
+        } else {
+            const float y = c.surface;
+            ground.AddComponent<TriangleMeshCollider>(
+                std::vector<glm::vec3>{{0, y, 0}, {40, y, 0}, {40, y, 40}, {0, y, 40}, {60, y + 6, 60}},
+                std::vector<uint32_t>{0, 2, 1, 0, 3, 2, 2, 3, 4});
+        }
+        const glm::vec3 land = c.at + glm::vec3(12, c.surface, 14);
+        Object& box = engine2.CreateObject("Box");
+        box.GetTransform().SetPosition(land + glm::vec3(0, 2.0f, 0));
+        box.AddComponent<BoxCollider>(glm::vec3(1));
+        box.AddComponent<Rigidbody>().SetMass(1);
+        Object& pair = engine2.CreateObject("Pair");
+        pair.GetTransform().SetPosition(land + glm::vec3(4, 2.0f, 0));
+        pair.AddComponent<Rigidbody>().SetMass(2);
+        for (float side : {-0.6f, 0.6f}) {
+            Object& part = engine2.CreateObject("Part", &pair.GetTransform());
+            part.GetTransform().SetLocalPosition({side, 0, 0});
+            part.AddComponent<BoxCollider>(glm::vec3(1));
+        }
+        for (int i = 0; i < 360; ++i) physics2.ActiveWorld().Step(kDt);
+        EXPECT_NEAR(box.GetTransform().Position().y, land.y + 0.5f, 0.05f);
+        EXPECT_NEAR(pair.GetTransform().Position().y, land.y + 0.5f, 0.05f);
+        EXPECT_LT(glm::length(pair.GetComponent<Rigidbody>()->Velocity()), 0.05f);
+    }
+}
+
 TEST_F(RigidbodyTest, FallsUnderGravityAndItsTransformFollows) {
     Object& box = BoxBody("Box", {0, 100, 0});
     FixedSteps(120);
