@@ -339,14 +339,14 @@ PhysicsWorld::Impl::World::~World() {
 
 void PhysicsWorld::Impl::World::addCollisionObject(btCollisionObject* object, int group, int mask) {
     btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
-    moversStale_ = joinedSinceUpdate_ = true;
+    moversStale_ = joinedSinceUpdate_ = cellsStale_ = true;
 }
 
 void PhysicsWorld::Impl::World::removeCollisionObject(btCollisionObject* object) {
     Unpark(object);
     std::erase(unparked_, object);
     btDiscreteDynamicsWorld::removeCollisionObject(object);
-    moversStale_ = true;
+    moversStale_ = cellsStale_ = true;
 }
 
 void PhysicsWorld::Impl::World::addRigidBody(btRigidBody* body) {
@@ -409,12 +409,14 @@ void PhysicsWorld::Impl::World::Unpark(btCollisionObject* object) {
 void PhysicsWorld::Impl::World::UpdateBounds(btCollisionObject* object) {
     Unpark(object);
     updateSingleAabb(object);
+    if (IsStatic(object)) cellsStale_ = true;
 }
 
 void PhysicsWorld::Impl::World::updateAabbs() {
     if (joinedSinceUpdate_) {
         // Each object's first bounds (and any widening they take) as Bullet's update gives them.
         joinedSinceUpdate_ = false;
+        cellsStale_ = true;
         unparked_.clear();
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
@@ -431,6 +433,105 @@ void PhysicsWorld::Impl::World::updateAabbs() {
     for (btCollisionObject* o : unparked_)
         if (o->getBroadphaseHandle() && o->isActive()) Park(o);
     unparked_.clear();
+}
+
+namespace {
+
+const btDbvtVolume& BroadphaseBounds(const btCollisionObject* object) {
+    return static_cast<const btDbvtProxy*>(object->getBroadphaseHandle())->leaf->volume;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::World::BuildStaticCells() {
+    cellsStale_ = false;
+    StaticCells& g = cells_;
+    g.objects.clear();
+    g.wide.clear();
+    btVector3 lo(BT_LARGE_FLOAT, 0, BT_LARGE_FLOAT), hi(-BT_LARGE_FLOAT, 0, -BT_LARGE_FLOAT);
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!IsStatic(o) || !o->getBroadphaseHandle()) continue;
+        const btDbvtVolume& v = BroadphaseBounds(o);
+        const btScalar width = std::max(v.Maxs().x() - v.Mins().x(), v.Maxs().z() - v.Mins().z());
+        if (width > StaticCells::kWide * StaticCells::kCell) {
+            g.wide.push_back(o);
+            continue;
+        }
+        g.objects.push_back(o);
+        lo.setMin(v.Mins());
+        hi.setMax(v.Maxs());
+    }
+    g.seen.assign(g.objects.size(), 0);
+    g.ray = 0;
+    g.originX = lo.x();
+    g.originZ = lo.z();
+    g.columns = g.objects.empty() ? 0 : static_cast<int>((hi.x() - lo.x()) / StaticCells::kCell) + 1;
+    g.rows = g.objects.empty() ? 0 : static_cast<int>((hi.z() - lo.z()) / StaticCells::kCell) + 1;
+    const auto cellsOf = [&g](const btDbvtVolume& v, int& c0, int& c1, int& r0, int& r1) {
+        c0 = static_cast<int>((v.Mins().x() - g.originX) / StaticCells::kCell);
+        c1 = static_cast<int>((v.Maxs().x() - g.originX) / StaticCells::kCell);
+        r0 = static_cast<int>((v.Mins().z() - g.originZ) / StaticCells::kCell);
+        r1 = static_cast<int>((v.Maxs().z() - g.originZ) / StaticCells::kCell);
+    };
+    g.cellStart.assign(static_cast<size_t>(g.columns) * g.rows + 1, 0);
+    int c0, c1, r0, r1;
+    for (const btCollisionObject* o : g.objects) {
+        cellsOf(BroadphaseBounds(o), c0, c1, r0, r1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) ++g.cellStart[static_cast<size_t>(r) * g.columns + c + 1];
+    }
+    for (size_t k = 1; k < g.cellStart.size(); ++k) g.cellStart[k] += g.cellStart[k - 1];
+    g.filed.assign(g.cellStart.back(), 0);
+    std::vector<uint32_t> next(g.cellStart.begin(), g.cellStart.end() - 1);
+    for (uint32_t i = 0; i < g.objects.size(); ++i) {
+        cellsOf(BroadphaseBounds(g.objects[i]), c0, c1, r0, r1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) g.filed[next[static_cast<size_t>(r) * g.columns + c]++] = i;
+    }
+}
+
+void PhysicsWorld::Impl::World::RayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback) {
+    const btScalar reach = 2 * StaticCells::kCell;
+    if (std::abs(to.x() - from.x()) > reach || std::abs(to.z() - from.z()) > reach) {
+        broadphase_->rayTest(from, to, callback);
+        return;
+    }
+    if (cellsStale_) BuildStaticCells();
+    const auto offer = [&](btCollisionObject* o) {
+        const btDbvtVolume& v = BroadphaseBounds(o);
+        const btVector3 bounds[2] = {v.Mins(), v.Maxs()};
+        btScalar tmin = 1, lambdaMin = 0;
+        if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin, lambdaMin, callback.m_lambda_max))
+            callback.process(o->getBroadphaseHandle());
+    };
+    StaticCells& g = cells_;
+    if (!g.objects.empty()) {
+        if (++g.ray == 0) {  // the stamps wrapped: start them again
+            std::fill(g.seen.begin(), g.seen.end(), 0);
+            g.ray = 1;
+        }
+        const auto clampCell = [](btScalar at, btScalar origin, int count) {
+            return std::clamp(static_cast<int>(std::floor((at - origin) / StaticCells::kCell)), 0, count - 1);
+        };
+        const int c0 = clampCell(std::min(from.x(), to.x()), g.originX, g.columns);
+        const int c1 = clampCell(std::max(from.x(), to.x()), g.originX, g.columns);
+        const int r0 = clampCell(std::min(from.z(), to.z()), g.originZ, g.rows);
+        const int r1 = clampCell(std::max(from.z(), to.z()), g.originZ, g.rows);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const size_t cell = static_cast<size_t>(r) * g.columns + c;
+                for (uint32_t k = g.cellStart[cell]; k < g.cellStart[cell + 1]; ++k) {
+                    const uint32_t i = g.filed[k];
+                    if (g.seen[i] == g.ray) continue;
+                    g.seen[i] = g.ray;
+                    offer(g.objects[i]);
+                }
+            }
+    }
+    for (btCollisionObject* o : g.wide) offer(o);
+    const auto& movers = Movers();
+    for (int i = 0; i < movers.size(); ++i) offer(movers[i]);
 }
 
 void PhysicsWorld::Impl::World::saveKinematicState(btScalar timeStep) {
@@ -1814,7 +1915,7 @@ void PhysicsWorld::Impl::CastRay(glm::vec3 origin, glm::vec3 direction, float ma
     const float reach = std::isinf(maxDistance) ? glm::length(boundsMax - boundsMin) : maxDistance;
     const btVector3 from = Bt(origin), to = Bt(origin + glm::normalize(direction) * reach);
     RayCaster ray(this, &filter, all, from, to);
-    broadphase.rayTest(from, to, ray);
+    world.RayTest(from, to, ray);
     if (all) std::stable_sort(ray.found.begin(), ray.found.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
     for (const auto& f : ray.found) {
         RaycastHit& hit = hits.emplace_back();

@@ -85,6 +85,11 @@ struct PhysicsWorld::Impl {
         // The collision objects that are not static, in the world's array order (Bullet's own loops'
         // order, which islands and the solver's order follow).
         const btAlignedObjectArray<btCollisionObject*>& Movers();
+        // The broadphase's ray walk for a short ray (a wheel's cast): each object whose broadphase
+        // bounds the ray crosses, by the broadphase's own test, gets to the callback, as in Bullet's
+        // tree walk, but found through a grid of the static world, then the movers: the tree of
+        // hundreds of props is not walked. Longer rays walk the tree.
+        void RayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback);
 
     private:
         // Bullet's bounds update would look at every static object each step and keep it in the
@@ -95,7 +100,24 @@ struct PhysicsWorld::Impl {
         void Park(btCollisionObject* object);
         void Unpark(btCollisionObject* object);
 
+        // The static world's broadphase bounds filed in cells across the ground plane; an object
+        // wider than a few cells is kept apart and offered to every ray.
+        struct StaticCells {
+            static constexpr btScalar kCell = 16;  // m
+            static constexpr int kWide = 4;        // cells
+            btScalar originX = 0, originZ = 0;
+            int columns = 0, rows = 0;
+            std::vector<uint32_t> cellStart;  // per cell, into `filed`
+            std::vector<uint32_t> filed;      // indices into `objects`
+            std::vector<btCollisionObject*> objects, wide;
+            std::vector<uint32_t> seen;       // per object, the last ray that offered it
+            uint32_t ray = 0;
+        };
+        void BuildStaticCells();
+
         btDbvtBroadphase* broadphase_;
+        StaticCells cells_;
+        bool cellsStale_ = true;
         btAlignedObjectArray<btCollisionObject*> movers_;
         std::vector<btCollisionObject*> unparked_;   // static objects in a stage list
         std::unordered_set<const btCollisionObject*> parked_;

@@ -40,6 +40,10 @@ TEST_F(QueryTest, AStaticColliderMovedByItsOwnOrItsParentsTransformIsFoundWhereI
     Object& shelf = engine.CreateObject("Shelf", &stand.GetTransform());
     shelf.GetTransform().SetLocalPosition({0, 1, 0});
     shelf.AddComponent<BoxCollider>(glm::vec3(2, 0.2f, 2));
+    // A post far off spreads the static world over many of the ray casts' cells.
+    Object& post = engine.CreateObject("Post");
+    post.GetTransform().SetPosition({80, -5, 90});
+    post.AddComponent<BoxCollider>(glm::vec3(1));
     FixedSteps(2);
     struct Case {
         const char* what;
