@@ -205,6 +205,7 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
     };
     const double simulatedStart = engine.GetTime().GameTime();
     frame();  // the scene-start hooks: the level's riders and laps are set now
+    const double startupSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     std::vector<Tracked> field;
     for (game::PlayerBehaviour* rider : engine.FindComponents<game::PlayerBehaviour>()) {
@@ -314,6 +315,7 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
     report.simulatedSeconds = engine.GetTime().GameTime() - simulatedStart;
     report.checksum = engine.Service<PhysicsSystem>()->ActiveWorld().Checksum();
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    report.startupSeconds = startupSeconds;
     report.realtimeFactor = report.wallSeconds > 0 ? report.simulatedSeconds / report.wallSeconds : 0;
     report.replay = recorder->Recording();
     report.checksHeld = recorder->ChecksHeld();
@@ -357,9 +359,10 @@ std::string ReportText(const RaceReport& report) {
     else
         out += fmt::format("\nThe player finished {}: the level is {} (only first place wins).\n",
                            Ordinal(report.playerPlace), report.winsLevel ? "won" : "lost");
-    out += fmt::format("{:.1f} s of race ({:.1f} s simulated) in {:.2f} s: {:.0f}x real time. Checksum {:016x}.\n",
-                       report.raceSeconds, report.simulatedSeconds, report.wallSeconds, report.realtimeFactor,
-                       report.checksum);
+    out += fmt::format(
+        "{:.1f} s of race ({:.1f} s simulated) in {:.2f} s ({:.2f} s of it starting): {:.0f}x real time. Checksum {:016x}.\n",
+        report.raceSeconds, report.simulatedSeconds, report.wallSeconds, report.startupSeconds, report.realtimeFactor,
+        report.checksum);
     return out;
 }
 
@@ -389,6 +392,7 @@ nlohmann::json ReportJson(const RaceReport& report) {
             {"race_seconds", report.raceSeconds},
             {"simulated_seconds", report.simulatedSeconds},
             {"wall_seconds", report.wallSeconds},
+            {"startup_seconds", report.startupSeconds},
             {"realtime_factor", report.realtimeFactor},
             {"checksum", fmt::format("{:016x}", report.checksum)}};
 }

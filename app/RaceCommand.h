@@ -64,6 +64,7 @@ struct RaceReport {
     double raceSeconds = 0;       // game seconds from the go to the end of the run
     double simulatedSeconds = 0;  // game seconds of the whole run, the start's count-down included
     double wallSeconds = 0;       // of the whole run: the world's start-up and the scene's build included
+    double startupSeconds = 0;    // wall seconds of that start-up: the world, the scene's build and its first frame
     double realtimeFactor = 0;    // simulated / wall seconds
     std::uint64_t checksum = 0;   // the physics world's, at the end
     game::RaceReplay replay;      // the race as ridden: its recording, or the replay played back

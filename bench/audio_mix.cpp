@@ -13,10 +13,11 @@ namespace {
 void SoundBankSynthesis(benchmark::State& state) {
     const pm::AudioFormat format{static_cast<int>(state.range(0)), AUDIO_S16SYS, 2};
     size_t bytes = 0;
+    // The bank's own work, sound by sound: a SoundBank made again in the same format reuses the clips.
     for (auto _ : state) {
-        pm::game::SoundBank bank(format);
         bytes = 0;
-        for (pm::game::Sound s : pm::game::SoundBank::All()) bytes += bank.Clip(s)->Bytes();
+        for (pm::game::Sound s : pm::game::SoundBank::All())
+            bytes += pm::AudioClip::FromMono(pm::game::SoundBank::Name(s), pm::game::SynthesiseSound(s, format.frequency), format)->Bytes();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bank_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);

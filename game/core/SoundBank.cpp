@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 
 #if defined(__GLIBC__)
@@ -463,19 +465,26 @@ std::vector<float> SynthesiseSound(Sound sound, int rate) {
     return Finish(std::move(raw), Info(sound).loop, rate);
 }
 
-SoundBank::SoundBank(const AudioFormat& format)
-    : clips_(std::async(std::launch::async, [format] {
-          Clips clips;
-          for (const SoundInfo& info : kSounds)
-              clips[static_cast<size_t>(info.sound)] =
-                  AudioClip::FromMono(info.name, SynthesiseSound(info.sound, format.frequency), format);
+SoundBank::SoundBank(const AudioFormat& format) {
+    // The sounds are the same on every start in the same format, and the clips are never changed once
+    // made: a process that starts the game again (a run of many races) takes the last bank's clips
+    // instead of synthesising them once more.
+    static std::optional<std::pair<AudioFormat, std::shared_future<Clips>>> last;
+    if (!last || last->first != format)
+        last.emplace(format, std::async(std::launch::async, [format] {
+                                 Clips clips;
+                                 for (const SoundInfo& info : kSounds)
+                                     clips[static_cast<size_t>(info.sound)] =
+                                         AudioClip::FromMono(info.name, SynthesiseSound(info.sound, format.frequency), format);
 #if defined(__GLIBC__)
-          // The synthesis scratch (seconds of float samples per sound) would stay resident in this
-          // thread's malloc arena for the whole run: hand it back now that only the clips remain.
-          malloc_trim(0);
+                                 // The synthesis scratch (seconds of float samples per sound) would stay resident in this
+                                 // thread's malloc arena for the whole run: hand it back now that only the clips remain.
+                                 malloc_trim(0);
 #endif
-          return clips;
-      }).share()) {}
+                                 return clips;
+                             }).share());
+    clips_ = last->second;
+}
 
 SoundBank::~SoundBank() { clips_.wait(); }
 

@@ -2,7 +2,10 @@
 // headless whose report repeats from its seed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include "app/RaceCommand.h"
 
@@ -150,6 +153,34 @@ TEST(RaceRide, TheSameSeedRidesTheSameRaceAndAnotherSeedAnother) {
     EXPECT_DOUBLE_EQ(json.at("riders")[0].at("longest_stuck_s").get<double>(), first.riders[0].longestStuck);
     const char* verdict = first.playerPlace == 0 ? "The player did not finish" : first.winsLevel ? "the level is won" : "the level is lost";
     EXPECT_NE(ReportText(first).find(verdict), std::string::npos) << ReportText(first);
+}
+
+// The JSON report of `powdermud race ARGS --json` ridden in a process of its own.
+nlohmann::json RaceInOwnProcess(const std::string& args) {
+    const std::string command = std::string(PM_POWDERMUD_EXE) + " race " + args + " --json 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {};
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    return pclose(pipe) == 0 ? nlohmann::json::parse(out, nullptr, false) : nlohmann::json{};
+}
+
+// A process that rides many races (the soak, a balance worker) keeps what it made for one race
+// for the next; the race must come out as it does in a fresh process all the same. Under the
+// sanitizers' build the leak checker goes over these races when the test ends.
+TEST(RaceRide, ARaceAfterOthersInOneProcessRidesAsInAProcessOfItsOwn) {
+    const RaceRequest snow{.mode = "snow", .level = 2, .bike = 3, .seed = 7, .skill = 0.6, .laps = 1};
+    const nlohmann::json alone = RaceInOwnProcess("--mode snow --level 2 --bike 3 --seed 7 --skill 0.6 --laps 1");
+    ASSERT_TRUE(alone.is_object()) << "the race in a process of its own gave no report";
+
+    // Another level of the same mode, the same level of the other mode, then the race itself.
+    RideRace({.mode = "snow", .level = 1, .bike = 2, .seed = 8, .skill = 0.6, .laps = 1});
+    RideRace({.mode = "dirt", .level = 2, .bike = 1, .seed = 8, .skill = 0.6, .laps = 1});
+    const RaceReport after = RideRace(snow);
+    EXPECT_EQ(fmt::format("{:016x}", after.checksum), alone.at("checksum").get<std::string>());
+    EXPECT_EQ(after.playerPlace, alone.at("player_place").get<int>());
+    EXPECT_DOUBLE_EQ(after.raceSeconds, alone.at("race_seconds").get<double>());
 }
 
 }  // namespace

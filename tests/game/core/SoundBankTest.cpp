@@ -97,6 +97,16 @@ INSTANTIATE_TEST_SUITE_P(Formats, SoundBankInFormat,
                                            FormatCase{"S16Stereo22k", {22050, AUDIO_S16SYS, 2}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A game started again in one process takes the clips of the bank before, but only in their format.
+TEST(SoundBankAgain, SharesTheClipsOfTheSameFormatAndMakesAnotherFormatsAfresh) {
+    const AudioFormat s16{48000, AUDIO_S16SYS, 2}, f32{44100, AUDIO_F32SYS, 2};
+    const auto first = SoundBank(s16).Clip(Sound::GoSignal);
+    EXPECT_EQ(SoundBank(s16).Clip(Sound::GoSignal), first);
+    const auto other = SoundBank(f32).Clip(Sound::GoSignal);
+    EXPECT_EQ(other->Format(), (AudioFormat{44100, AUDIO_F32SYS, 1}));
+    EXPECT_EQ(SoundBank(s16).Clip(Sound::GoSignal)->Format(), (AudioFormat{48000, AUDIO_S16SYS, 1}));
+}
+
 TEST(SoundBankLoops, TheSeamCheckCatchesALoopCutShort) {
     // The same check fails on loops cut mid-cycle: it is not passing by construction.
     for (Sound sound : {Sound::EngineLoop, Sound::MenuMusic}) {
