@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <cstdio>
 #include <fstream>
@@ -40,41 +41,111 @@ BalanceRow Failed(const RaceRequest& race, std::string error) {
     return row;
 }
 
-// Runs `powdermud race ... --json` for one race in a process of its own (the game's singletons
-// belong to one world at a time) and returns its row.
-BalanceRow RideInWorker(const RaceRequest& race, const std::filesystem::path& worker) {
-    std::vector<std::string> args{"powdermud", "race", "--mode", race.mode, "--level", std::to_string(race.level),
-                                  "--bike", std::to_string(race.bike), "--seed", std::to_string(race.seed),
-                                  "--skill", fmt::format("{}", race.skill), "--json"};
-    if (race.laps) args.insert(args.end(), {"--laps", std::to_string(*race.laps)});
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return Failed(race, fmt::format("no pipe to a worker: {}", std::strerror(errno)));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, worker.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    if (spawned == 0) {
-        char buffer[4096];
-        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+// A `powdermud race-worker` process of its own (the game's singletons belong to one world at a time)
+// that rides the races it is handed one after another, keeping what does not change between them
+// (generated tracks, synthesised sounds). A worker that dies takes only its race with it: the next
+// race starts another.
+class RaceWorker {
+public:
+    explicit RaceWorker(std::filesystem::path program) : program_(std::move(program)) {}
+    ~RaceWorker() { Stop(); }
+    RaceWorker(const RaceWorker&) = delete;
+    RaceWorker& operator=(const RaceWorker&) = delete;
+
+    BalanceRow Ride(const RaceRequest& race) {
+        if (pid_ == 0)
+            if (std::string error = Start(); !error.empty()) return Failed(race, error);
+        std::string line = fmt::format("--mode {} --level {} --bike {} --seed {} --skill {}", race.mode, race.level,
+                                       race.bike, race.seed, race.skill);
+        if (race.laps) line += fmt::format(" --laps {}", *race.laps);
+        line += '\n';
+        std::string answer;
+        if (WriteAll(line) && ReadLine(answer)) return RowFromReport(race, answer);
+        return Failed(race, fmt::format("the worker ended with status {}", Stop()));
     }
-    close(out[0]);
-    int status = 0;
-    if (spawned == 0) waitpid(pid, &status, 0);
-    BalanceRow row = RowFromReport(race, text);
-    if (spawned != 0)
-        row = Failed(race, fmt::format("the worker could not start: {}", std::strerror(spawned)));
-    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        row = Failed(race, fmt::format("the worker ended with status {}", status));
-    return row;
-}
+
+private:
+    std::string Start() {
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0) return fmt::format("no pipe to a worker: {}", std::strerror(errno));
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            close(in[0]);
+            close(in[1]);
+            return fmt::format("no pipe from a worker: {}", std::strerror(errno));
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        // The balance run ignores SIGPIPE (a worker that died must not end it); its workers need not.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        char* argv[] = {const_cast<char*>("powdermud"), const_cast<char*>("race-worker"), nullptr};
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, program_.c_str(), &actions, &attributes, argv, environ);
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        if (spawned != 0) {
+            close(in[1]);
+            close(out[0]);
+            return fmt::format("the worker could not start: {}", std::strerror(spawned));
+        }
+        pid_ = pid;
+        toWorker_ = in[1];
+        fromWorker_ = out[0];
+        buffered_.clear();
+        return "";
+    }
+
+    // Ends the worker (its input closed, so it ends after any race it is riding) and returns its status.
+    int Stop() {
+        if (pid_ == 0) return 0;
+        close(toWorker_);
+        close(fromWorker_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+        return status;
+    }
+
+    bool WriteAll(const std::string& text) {
+        for (size_t sent = 0; sent < text.size();) {
+            const ssize_t n = write(toWorker_, text.data() + sent, text.size() - sent);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            sent += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    bool ReadLine(std::string& line) {
+        for (;;) {
+            if (const size_t end = buffered_.find('\n'); end != std::string::npos) {
+                line = buffered_.substr(0, end);
+                buffered_.erase(0, end + 1);
+                return true;
+            }
+            char buffer[4096];
+            const ssize_t n = read(fromWorker_, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            buffered_.append(buffer, static_cast<size_t>(n));
+        }
+    }
+
+    std::filesystem::path program_;
+    pid_t pid_ = 0;
+    int toWorker_ = -1, fromWorker_ = -1;
+    std::string buffered_;
+};
 
 void Progress(size_t done, size_t total, double seconds) {
     constexpr int kWidth = 40;
@@ -121,10 +192,12 @@ BalanceRow RowFromReport(const RaceRequest& race, const std::string& json) {
     BalanceRow row = Failed(race, "");
     try {
         const nlohmann::json report = nlohmann::json::parse(json);
+        if (report.contains("error")) return Failed(race, report.at("error").get<std::string>());
         row.place = report.at("player_place").get<int>();
         row.wins = report.at("wins_level").get<bool>();
         row.raceSeconds = report.at("race_seconds").get<double>();
         row.wallSeconds = report.at("wall_seconds").get<double>();
+        row.startupSeconds = report.at("startup_seconds").get<double>();
         row.checksum = report.at("checksum").get<std::string>();
         for (const nlohmann::json& rider : report.at("riders")) {
             if (const double stuck = rider.at("longest_stuck_s").get<double>(); stuck > row.longestStuck) {
@@ -336,6 +409,15 @@ std::string BalanceSummary(const std::vector<BalanceRow>& rows, double wallSecon
     }
     out += "Win rate by bike:";
     for (const auto& [bike, wins] : byBike) out += fmt::format(" {}:{:.0f}%", bike, percent(wins));
+    double raceWall = 0, startup = 0;
+    for (const BalanceRow& r : rows) {
+        raceWall += r.wallSeconds;
+        startup += r.startupSeconds;
+    }
+    if (raceWall > 0)
+        out += fmt::format("\nThe races' own wall time: {:.1f} s in all, {:.3f} s a race, of it {:.3f} s starting ({:.1f} %)",
+                           raceWall, raceWall / static_cast<double>(rows.size()), startup / static_cast<double>(rows.size()),
+                           100 * startup / raceWall);
     if (stuck)
         out += fmt::format("\nLongest stuck: {:.1f} s ({} in {} level {}, bike {}, seed {})", stuck->longestStuck,
                            stuck->stuckRider, stuck->race.mode, stuck->race.level, stuck->race.bike, stuck->race.seed);
@@ -343,6 +425,8 @@ std::string BalanceSummary(const std::vector<BalanceRow>& rows, double wallSecon
 }
 
 int RunBalanceCommand(const BalanceRequest& request) {
+    // A worker that dies leaves a closed pipe: writing to it must fail, not end the run.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<RaceRequest> races = BalanceRaces(request);
     const std::filesystem::path csv = request.out / "balance.csv", png = request.out / "balance.png";
     // Each race's line goes out as it finishes, so that an interrupted run keeps what it rode; the
@@ -363,8 +447,9 @@ int RunBalanceCommand(const BalanceRequest& request) {
     std::vector<std::thread> workers;
     for (int j = 0; j < std::min<int>(jobs, static_cast<int>(races.size())); ++j)
         workers.emplace_back([&] {
+            RaceWorker worker(request.worker);
             for (size_t i; (i = next++) < races.size();) {
-                rows[i] = RideInWorker(races[i], request.worker);
+                rows[i] = worker.Ride(races[i]);
                 const std::lock_guard lock(progress);
                 lines << BalanceCsvLine(rows[i]) << std::flush;
                 Progress(++done, races.size(), elapsed());

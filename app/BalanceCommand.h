@@ -23,7 +23,7 @@ struct BalanceRequest {
     std::vector<int> bikes{1, 2, 3, 4};
     std::optional<int> laps;                 // instead of each level's (quick passes)
     std::filesystem::path out = ".";         // where balance.csv and balance.png go
-    std::filesystem::path worker = "/proc/self/exe";  // the program that rides each race (`race --json`)
+    std::filesystem::path worker = "/proc/self/exe";  // the program whose `race-worker` processes ride the races
 };
 
 CLI::App& AddBalanceCommand(CLI::App& cli, BalanceRequest& request);
@@ -36,6 +36,7 @@ struct BalanceRow {
     int place = 0;
     bool wins = false;
     double raceSeconds = 0, wallSeconds = 0;
+    double startupSeconds = 0;  // of wallSeconds: the world's start-up, the scene's build and its first frame
     std::vector<double> playerLaps;
     int falls = 0, putBacks = 0;
     double longestStuck = 0;  // s: the longest any rider of the race went without getting on

@@ -409,4 +409,43 @@ int RunRaceCommand(const RaceRequest& request) {
     }
 }
 
+CLI::App& AddRaceWorkerCommand(CLI::App& cli) {
+    return *cli.add_subcommand("race-worker",
+                               "Ride races named one a line on standard input (race's options), answering each with its "
+                               "JSON report on a line (the balance report's workers)");
+}
+
+int RunRaceWorker(std::FILE* in, std::FILE* out) {
+    char* line = nullptr;
+    size_t capacity = 0;
+    for (ssize_t length; (length = getline(&line, &capacity, in)) >= 0;) {
+        std::vector<std::string> args;
+        for (const char* at = line; *at;) {
+            while (*at == ' ' || *at == '\t' || *at == '\n') ++at;
+            const char* end = at;
+            while (*end && *end != ' ' && *end != '\t' && *end != '\n') ++end;
+            if (end != at) args.emplace_back(at, end);
+            at = end;
+        }
+        nlohmann::json answer;
+        RaceRequest request;
+        CLI::App cli;
+        AddRaceCommand(cli, request);
+        args.insert(args.begin(), "race");
+        std::reverse(args.begin(), args.end());  // CLI11 takes the arguments last first
+        try {
+            cli.parse(args);
+            answer = ReportJson(RideRace(request));
+        } catch (const CLI::ParseError& e) {
+            answer = {{"error", fmt::format("not a race: {}", e.what())}};
+        } catch (const std::exception& e) {
+            answer = {{"error", e.what()}};
+        }
+        std::fputs((answer.dump() + "\n").c_str(), out);
+        std::fflush(out);
+    }
+    std::free(line);
+    return 0;
+}
+
 }  // namespace pm::app

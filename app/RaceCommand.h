@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -101,5 +102,11 @@ nlohmann::json ReportJson(const RaceReport& report);
 
 // The subcommand's body: the race, then its report on standard output; the exit code.
 int RunRaceCommand(const RaceRequest& request);
+
+// `race-worker`: rides races one after another in this process, each named by a line of `race`'s
+// options on `in`, and answers each with a line on `out`: its JSON report, or {"error": WHAT} for a
+// line that names no race or a race that failed. Ends at the end of `in`; the exit code.
+CLI::App& AddRaceWorkerCommand(CLI::App& cli);
+int RunRaceWorker(std::FILE* in, std::FILE* out);
 
 }  // namespace pm::app

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     CLI::App& raceCommand = pm::app::AddRaceCommand(cli, race);
     pm::app::BalanceRequest balance;
     CLI::App& balanceCommand = pm::app::AddBalanceCommand(cli, balance);
+    CLI::App& raceWorkerCommand = pm::app::AddRaceWorkerCommand(cli);
     pm::app::ReplayRequest replay;
     CLI::App& replayCommand = pm::app::AddReplayCommand(cli, replay);
     try {
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         race.dataFolder = dataDir.empty() ? pm::DefaultDataFolder() : std::filesystem::path(dataDir);
         return pm::app::RunRaceCommand(race);
     }
+    if (raceWorkerCommand.parsed()) return pm::app::RunRaceWorker(stdin, stdout);
     if (replayCommand.parsed()) {
         replay.headless = replay.headless || options.headless;
         return pm::app::RunReplayCommand(replay);

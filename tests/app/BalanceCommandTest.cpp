@@ -62,7 +62,7 @@ TEST(BalanceCommandLine, RefusesBadCountsNamingTheOption) {
 }
 
 const char* kReport =
-    R"({"player_place":2,"wins_level":false,"race_seconds":101.5,"wall_seconds":3.25,"realtime_factor":31.2,)"
+    R"({"player_place":2,"wins_level":false,"race_seconds":101.5,"wall_seconds":3.25,"startup_seconds":0.125,"realtime_factor":31.2,)"
     R"("checksum":"00000000000000ff","riders":[{"name":"MARCO","player":false,"lap_times":[30.0],"longest_stuck_s":1.5},)"
     R"({"name":"YOU","player":true,"lap_times":[34.5,33.25],"falls":1,"put_backs":2,"longest_stuck_s":0.75}]})";
 
@@ -78,11 +78,16 @@ TEST(BalanceRows, ReadAWorkersReportAndWriteOneCsvLineEach) {
     // The race's worst: any rider's, not only the player's.
     EXPECT_DOUBLE_EQ(row.longestStuck, 1.5);
     EXPECT_EQ(row.stuckRider, "MARCO");
+    EXPECT_DOUBLE_EQ(row.startupSeconds, 0.125);
 
     const BalanceRow truncated = RowFromReport(race, std::string(kReport).substr(0, 40));
     EXPECT_FALSE(truncated.ok);
     EXPECT_NE(truncated.error.find("the worker's report is not one"), std::string::npos) << truncated.error;
     EXPECT_FALSE(RowFromReport(race, R"({"player_place":1})").ok);
+    // A worker that could not ride the race says why, and the row keeps it.
+    const BalanceRow refused = RowFromReport(race, R"({"error":"the race scene \"GameplaySnow\" does not load"})");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, "the race scene \"GameplaySnow\" does not load");
 
     EXPECT_EQ(BalanceCsv({row}),
               "mode,level,bike,seed,ok,player_place,wins_level,race_seconds,lap_times,falls,put_backs,longest_stuck,"
@@ -179,6 +184,28 @@ TEST(BalanceRun, RidesTwoLevelsIntoACsvWithTheirRowsAndAPngThatDecodes) {
     const Picture picture = DecodedPng(dir / "balance.png");
     EXPECT_EQ(picture.width, BalanceChartLayout(request).width);
     EXPECT_EQ(picture.height, BalanceChartLayout(request).height);
+}
+
+// A worker that dies fails its race, not the run: the next race starts another, and the run ends
+// with the failures in the CSV and a failing exit code.
+TEST(BalanceRun, AWorkerThatDiesFailsItsRaceAndTheNextStartsAnother) {
+    testing::TempDir dir;
+    BalanceRequest request;
+    request.runs = 2;
+    request.jobs = 1;
+    request.modes = {"dirt"};
+    request.levels = {1};
+    request.bikes = {1};
+    request.out = dir.Path();
+    request.worker = "/bin/false";
+    EXPECT_EQ(RunBalanceCommand(request), 1);
+
+    std::ifstream csv(dir / "balance.csv");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(csv, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_THAT(lines[i], ::testing::MatchesRegex("dirt,1,1,[12],0,.*\"the worker ended with status 256\"")) << lines[i];
 }
 
 }  // namespace

@@ -183,5 +183,30 @@ TEST(RaceRide, ARaceAfterOthersInOneProcessRidesAsInAProcessOfItsOwn) {
     EXPECT_DOUBLE_EQ(after.raceSeconds, alone.at("race_seconds").get<double>());
 }
 
+// The balance report's worker: a line that names no race is answered with what was wrong, and the
+// worker goes on to the next line's race.
+TEST(RaceWorker, AnswersEachLineWithItsRacesReportOrWhatWasWrong) {
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    ASSERT_TRUE(in && out);
+    std::fputs("--mode dirt --level 13 --bike 1 --seed 1 --skill 0.6\n"
+               "  --mode dirt --level 1 --bike 2 --seed 4 --skill 0.6 --laps 1\n",
+               in);
+    std::rewind(in);
+    EXPECT_EQ(RunRaceWorker(in, out), 0);
+    std::rewind(out);
+    std::vector<nlohmann::json> answers;
+    char buffer[65536];
+    while (std::fgets(buffer, sizeof buffer, out)) answers.push_back(nlohmann::json::parse(buffer));
+    std::fclose(in);
+    std::fclose(out);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0], (nlohmann::json{{"error", "not a race: --level: a level from 1 to 12 is expected, not \"13\""}}));
+    EXPECT_EQ(answers[1].at("bike"), 2);
+    EXPECT_EQ(answers[1].at("seed"), 4);
+    EXPECT_EQ(answers[1].at("laps"), 1);
+    EXPECT_EQ(answers[1].at("checksum").get<std::string>().size(), 16u);
+}
+
 }  // namespace
 }  // namespace pm::app
