@@ -10,6 +10,10 @@
 #include <memory>
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -324,9 +328,20 @@ RaceReport Ride(const RaceRequest& request, const game::RaceReplay* playback, co
     return report;
 }
 
+// A process that rides many races (a balance worker, the soak) frees each race's world as the next
+// one's grows, the level's track among them: the freed pages go back to the system after each race, so
+// the process's resident memory stays what the next race uses instead of creeping with the heap's gaps.
+RaceReport RideAndHandBack(const RaceRequest& request, const game::RaceReplay* playback, const ReplayView& view) {
+    RaceReport report = Ride(request, playback, view);
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return report;
+}
+
 }  // namespace
 
-RaceReport RideRace(const RaceRequest& request) { return Ride(request, nullptr, {}); }
+RaceReport RideRace(const RaceRequest& request) { return RideAndHandBack(request, nullptr, {}); }
 
 RaceReport ReplayRace(const game::RaceReplay& replay, const ReplayView& view) {
     const RaceRequest request{.mode = replay.mode,
@@ -336,7 +351,7 @@ RaceReport ReplayRace(const game::RaceReplay& replay, const ReplayView& view) {
                               .skill = replay.autopilotSkill.value_or(0),
                               .autopilot = replay.autopilotSkill.has_value(),
                               .laps = replay.laps};
-    return Ride(request, &replay, view);
+    return RideAndHandBack(request, &replay, view);
 }
 
 std::string ReportText(const RaceReport& report) {

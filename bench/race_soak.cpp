@@ -7,6 +7,7 @@
 // bike and the seed changing every race), so the warm-up meets every level and the soak measures
 // what stays behind once every kept thing exists. One lap instead of the level's keeps 500 races
 // to about ten minutes.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,7 @@ namespace {
 struct Fit {
     double slope = 0;  // per race
     double intercept = 0;
+    double error = 0;  // the slope's standard error: how far the samples' scatter leaves it uncertain
 };
 
 // y = intercept + slope * x over the points from `from` on.
@@ -37,6 +39,13 @@ Fit LeastSquares(const std::vector<double>& y, size_t from) {
     Fit fit;
     fit.slope = denominator != 0 ? (n * sxy - sx * sy) / denominator : 0;
     fit.intercept = (sy - fit.slope * sx) / n;
+    double residuals = 0;
+    for (size_t i = from; i < y.size(); ++i) {
+        const double r = y[i] - fit.intercept - fit.slope * static_cast<double>(i);
+        residuals += r * r;
+    }
+    const double spread = sxx - sx * sx / n;
+    fit.error = n > 2 && spread > 0 ? std::sqrt(residuals / (n - 2) / spread) : 0;
     return fit;
 }
 
@@ -86,10 +95,10 @@ int main(int argc, char** argv) {
     std::printf("soak: %d races of %d lap%s in one process (slopes over races %d to %d)\n", races, laps,
                 laps == 1 ? "" : "s", warmup + 1, races);
     std::printf("  resident memory: %.1f MB before the first race, %.1f MB after it, %.1f MB after the last; "
-                "slope %.3f KiB per race (goal: under 1)\n",
-                before, resident.front() / 1024, resident.back() / 1024, rss.slope);
-    std::printf("  heap in use:     %.1f MB after the first race, %.1f MB after the last; slope %.3f KiB per race\n",
-                heap.front() / 1024, heap.back() / 1024, used.slope);
+                "slope %.3f ± %.3f KiB per race (goal: under 1)\n",
+                before, resident.front() / 1024, resident.back() / 1024, rss.slope, rss.error);
+    std::printf("  heap in use:     %.1f MB after the first race, %.1f MB after the last; slope %.3f ± %.3f KiB per race\n",
+                heap.front() / 1024, heap.back() / 1024, used.slope, used.error);
     std::printf("  wall time: %.1f s, of it %.1f s starting races (%.0f %%): %.3f s a race's start-up, %.3f s its racing\n",
                 wall, startup, 100 * startup / wall, startup / races, (wall - startup) / races);
     return 0;
