@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 #if defined(__GLIBC__)
@@ -435,13 +436,8 @@ int RunRaceWorker(std::FILE* in, std::FILE* out) {
     size_t capacity = 0;
     for (ssize_t length; (length = getline(&line, &capacity, in)) >= 0;) {
         std::vector<std::string> args;
-        for (const char* at = line; *at;) {
-            while (*at == ' ' || *at == '\t' || *at == '\n') ++at;
-            const char* end = at;
-            while (*end && *end != ' ' && *end != '\t' && *end != '\n') ++end;
-            if (end != at) args.emplace_back(at, end);
-            at = end;
-        }
+        std::istringstream words(std::string(line, static_cast<size_t>(length)));
+        for (std::string word; words >> word;) args.push_back(std::move(word));
         nlohmann::json answer;
         RaceRequest request;
         CLI::App cli;
