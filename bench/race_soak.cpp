@@ -6,7 +6,7 @@
 // Races go round both modes' twelve levels (a level's mode and level for two races in a row, the
 // bike and the seed changing every race), so the warm-up meets every level and the soak measures
 // what stays behind once every kept thing exists. One lap instead of the level's keeps 500 races
-// to about ten minutes.
+// to about twelve minutes.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
