@@ -1,8 +1,5 @@
 #include "game/race/CrashRecovery.h"
 
-#include <algorithm>
-#include <vector>
-
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
@@ -62,13 +59,7 @@ void CrashRecovery::PutBack() {
     const racepos::RaceTrack* track = position_->track.Get();
     if (!track) return;
     const racepos::TrackPath& line = track->Path();
-    float distance = position_->Distance();
-    // Never past a checkpoint of this lap that it has not passed (it went round it off the road):
-    // it rides through that one again, or the lap would be lost at the line.
-    const std::vector<float>& gates = track->CheckpointDistances();
-    const size_t next = static_cast<size_t>(position_->CheckpointsPassed());
-    const double intoLap = position_->Progress() - static_cast<double>(position_->LapsCompleted()) * line.Length();
-    if (next < gates.size() && intoLap >= gates[next]) distance = std::max(0.0f, gates[next] - kBeforeGate);
+    const float distance = position_->PutBackDistance();
     // A hair above the road, so that the wheels settle onto it rather than start inside it.
     constexpr float kLift = 0.05f;
     const glm::vec3 spot = line.PointAt(distance) + glm::vec3(0, kLift, 0);

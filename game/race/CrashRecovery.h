@@ -19,8 +19,8 @@ namespace pm::game {
 // it is put back) or being stuck: gaining less than kStuckProgress along the track in stuckSeconds
 // of its rider asking it to move (throttle open, or the brake backing it off), at any speed. After a beat of beatSeconds the bike stands
 // upright at rest on the centre line at the distance its race position had reached, facing the
-// riding direction: never further on, so crashing gains nothing, and kBeforeGate before a checkpoint
-// of the lap it went round off the road, so that it passes that one and keeps the lap, and across the road rather than
+// riding direction: never further on, so crashing gains nothing, and a little before a checkpoint
+// of the lap it went round off the road (RacePosition::PutBackDistance), so that it passes that one and keeps the lap, and across the road rather than
 // along it, so no checkpoint or line is crossed and the laps stay as they were. Once the bike no
 // longer obeys its rider (the finish) it does nothing.
 class CrashRecovery final : public Behaviour {
@@ -29,7 +29,6 @@ public:
     float beatSeconds = 1.0f;
 
     static constexpr float kStuckProgress = 2.0f;  // m along the track over the stuck time
-    static constexpr float kBeforeGate = 3.0f;     // m
 
     // Times the bike was put back in this race.
     int PutBacks() const { return putBacks_; }

@@ -34,6 +34,17 @@ void RacePosition::OnCheckpoint(int index) {
     if (nextCheckpoint_ == index) ++nextCheckpoint_;
 }
 
+float RacePosition::PutBackDistance() const {
+    const RaceTrack* on = track.Get();
+    if (!on) return distance_;
+    const std::vector<float>& checkpoints = on->CheckpointDistances();
+    const size_t next = static_cast<size_t>(nextCheckpoint_);
+    const double intoLap = progress_ - static_cast<double>(lapsCompleted_) * on->Path().Length();
+    if (next < checkpoints.size() && intoLap >= checkpoints[next])
+        return std::max(0.0f, checkpoints[next] - kPutBackBeforeCheckpoint);
+    return distance_;
+}
+
 void RacePosition::Place(const RaceTrack& on, glm::vec3 position) {
     const TrackPath& path = on.Path();
     const TrackPath::Projection at = path.ProjectNearest(position);

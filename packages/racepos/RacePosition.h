@@ -33,6 +33,10 @@ public:
     int CheckpointsPassed() const { return nextCheckpoint_; }
     // Distance along the centre line, in [0, track length).
     float Distance() const { return distance_; }
+    // Where along the centre line a rider put back here must stand so that the lap stays as it is:
+    // its own distance, or kPutBackBeforeCheckpoint before a checkpoint of this lap it is past without
+    // having passed it (it went round it off the road), since the lap would be lost at the line.
+    float PutBackDistance() const;
     // Placed on the track: it had a position since it joined.
     bool OnTrack() const { return placed_; }
     // True while the rider has moved more than kWrongWayDegrees from the track's direction for over
@@ -47,6 +51,7 @@ public:
     static constexpr float kWrongWaySeconds = 1.0f;
     // Slower than this (m/s) a rider has no direction worth judging: standing still is not the wrong way.
     static constexpr float kWrongWayMinSpeed = 1.0f;
+    static constexpr float kPutBackBeforeCheckpoint = 3.0f;  // m
 
 protected:
     void OnSceneStart() override;

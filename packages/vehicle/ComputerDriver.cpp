@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
 #include "packages/bike/BikeMath.h"
+#include "packages/racepos/RacePosition.h"
 #include "packages/vehicle/VehicleController.h"
 #include "packages/vehicle/WaypointContainer.h"
 
@@ -23,6 +24,7 @@ void ComputerDriver::OnCreated() {
 }
 
 void ComputerDriver::OnSceneStart() {
+    position_ = GetObject().GetComponent<racepos::RacePosition>();
     if (VehicleController* controller = GetObject().GetComponent<VehicleController>())
         controller->externallyControlled = true;
 }
@@ -30,6 +32,17 @@ void ComputerDriver::OnSceneStart() {
 void ComputerDriver::Hold() {
     if (brain_) brain_->Hold();
     steerInput = brakeInput = throttleInput = 0;
+}
+
+Placement ComputerDriver::PutBackSpot(const Placement& asked) {
+    const racepos::RacePosition* position = position_.Get();
+    const racepos::RaceTrack* track = position ? position->track.Get() : nullptr;
+    if (!track) return asked;
+    const float distance = position->PutBackDistance();
+    if (distance == position->Distance()) return asked;
+    const Placement spot{track->Path().PointAt(distance), track->Path().DirectionAt(distance)};
+    brain_->PutBackMovedTo(spot.position);
+    return spot;
 }
 
 DriverSettings ComputerDriver::TakeSettings(const VehicleController& controller) {
@@ -86,11 +99,15 @@ std::optional<DriveInputs> ComputerDriver::Decide(VehicleController& controller,
     traffic_.clear();
     path->GatherTraffic(body, traffic_);
     const DriveDecision decision = brain_->Drive(rider, traffic_, dt);
-    if (decision.putBack) controller.PutAt(decision.putBack->position, decision.putBack->forward);
+    if (decision.putBack) {
+        const Placement spot = PutBackSpot(*decision.putBack);
+        controller.PutAt(spot.position, spot.forward);
+    }
     throttleInput = decision.inputs.throttle;
     brakeInput = decision.inputs.brake;
     steerInput = decision.inputs.steer;
-    lap = brain_->Lap();
+    const racepos::RacePosition* position = position_.Get();
+    lap = position ? position->LapsCompleted() : brain_->Lap();
     waypointsPassed = brain_->WaypointsPassed();
     return decision.inputs;
 }

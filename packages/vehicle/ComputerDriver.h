@@ -8,6 +8,10 @@
 #include "engine/object/Handle.h"
 #include "packages/vehicle/DriverBrain.h"
 
+namespace pm::racepos {
+class RacePosition;
+}
+
 namespace pm::vehicle {
 
 class VehicleController;
@@ -17,6 +21,8 @@ class WaypointContainer;
 // inputs a player would give (DriverBrain says how). Its controller asks it for the inputs in each
 // fixed step while the controller is externally controlled and may be ridden; disabled, it gives
 // none. When its scene starts it takes its controller's control (sets it externally controlled).
+// With a race position on its object, that is where its laps come from, and a put-back never stands
+// past a checkpoint of the lap it has not passed.
 //
 // Settings may change at any time; a value that is not usable is refused with one error line naming
 // the rider, and the field goes back to the value it drives with.
@@ -34,7 +40,8 @@ public:
     float steerInput = 0;     // -1..1, right positive
     float brakeInput = 0;     // 0..1
     float throttleInput = 0;  // 0..1
-    std::int32_t lap = 0;     // laps completed along its path
+    // Laps completed: its race position's count in a race, else along its own path.
+    std::int32_t lap = 0;
     std::int32_t waypointsPassed = 0;  // waypoints passed going forward along its path, every lap counted
 
     // Its driving on the current path, once it has driven it.
@@ -52,7 +59,11 @@ private:
     void Hold();
     DriverSettings TakeSettings(const VehicleController& controller);
 
+    // Where the put-back the brain asks for stands, with the race's checkpoints kept.
+    Placement PutBackSpot(const Placement& asked);
+
     std::unique_ptr<DriverBrain> brain_;
+    Ref<racepos::RacePosition> position_;
     Ref<WaypointContainer> brainPath_;
     DriverSettings applied_;
     std::vector<Traffic> traffic_;  // scratch, kept to spare an allocation per step

@@ -68,7 +68,7 @@ float DriverBrain::Uniform(float low, float high) {
 
 void DriverBrain::Hold() {
     released_ = false;
-    slowFor_ = fallenFor_ = 0;
+    slowFor_ = fallenFor_ = offRoadFor_ = 0;
     headwayMarked_ = false;
 }
 
@@ -160,6 +160,8 @@ DriveDecision DriverBrain::Drive(const RiderState& rider, std::span<const Traffi
     const float speed = glm::length(rider.velocity);
     slowFor_ = speed < kStuckSpeed ? slowFor_ + dt : 0;
     fallenFor_ = rider.upright && below_ < kFallenOffDepth ? 0 : fallenFor_ + dt;
+    const bool offRoad = std::abs(lateral_) > path_.WidthAt(distance_) / 2 + kOffRoadMargin;
+    offRoadFor_ = settings_.putBackOffRoad && offRoad ? offRoadFor_ + dt : 0;
     // Moving but getting nowhere along the line (circling off the road, sliding along a wall) is stuck too.
     const float along = static_cast<float>(wraps_) * path_.Line().Length() + distance_;
     if (!headwayMarked_ || along - headwayFrom_ > kStuckHeadway) {
@@ -168,7 +170,8 @@ DriveDecision DriverBrain::Drive(const RiderState& rider, std::span<const Traffi
         noHeadwayFor_ = 0;
     }
     noHeadwayFor_ += dt;
-    if (slowFor_ >= kStuckSeconds || fallenFor_ >= kFallenSeconds || noHeadwayFor_ >= kNoHeadwaySeconds)
+    if (slowFor_ >= kStuckSeconds || fallenFor_ >= kFallenSeconds || noHeadwayFor_ >= kNoHeadwaySeconds ||
+        offRoadFor_ >= kOffRoadSeconds)
         return PutBack(others);
 
     const float followCap = PlanLine(rider, others, dt);
@@ -318,8 +321,13 @@ float DriverBrain::SteerFor(float curvature, float speed) const {
     return std::clamp(curvature / fullSteer, -most, most);
 }
 
+void DriverBrain::PutBackMovedTo(glm::vec3 position) {
+    Locate(position);
+    offset_ = offsetGoal_ = std::clamp(lateral_, -usable_, usable_);
+}
+
 DriveDecision DriverBrain::PutBack(std::span<const Traffic> others) {
-    slowFor_ = fallenFor_ = 0;
+    slowFor_ = fallenFor_ = offRoadFor_ = 0;
     headwayMarked_ = false;
     ++putBacks_;
     inputs_ = {};

@@ -57,6 +57,9 @@ struct DriverSettings {
     // walking pace, and at speed the one a lean of maxLean balances (g·tan(maxLean) / v²).
     float maxLean = 0.785f;  // radians
     float lockCurvature = 0.4f;
+    // Put back when it has run off the road too far for too long (a computer rider); a rider that must
+    // find its own way back (the player's autopilot) rides on.
+    bool putBackOffRoad = true;
 
     // Empty when every value is usable, else what is wrong, naming the field.
     std::string Problem() const;
@@ -72,7 +75,8 @@ struct DriverSettings {
 // from which it can still brake for a slow bend ahead, and the speed at which the turn back to its
 // line is such a bend. Its line keeps a slowly varying offset from the centre, moved aside to pass a
 // rider ahead and kept clear of riders beside it. A rider below 7 km/h for 2 s, getting less than 2 m
-// further along the line in 3 s at any speed, or off its wheels or fallen off the road for 1 s, is
+// further along the line in 3 s at any speed, off its wheels or fallen off the road for 1 s, or (with
+// putBackOffRoad) more than 3 m beyond the road's edge for 1 s, is
 // put back on the path at the last waypoint it passed. Each release
 // after a hold starts with a reaction time of 0.15 to 0.5 s, and the inputs move at a rate that takes
 // a full steer about 0.1 s. Its randomness is one stream of its own, seeded at construction: the same
@@ -89,6 +93,8 @@ public:
     // The rider is held (at the start, or stopped): the next Drive begins with a new reaction time, in
     // which its inputs are all 0.
     void Hold();
+    // Its put-back was moved elsewhere (`position`, on the road): it goes on from there.
+    void PutBackMovedTo(glm::vec3 position);
     // One step of `dt` seconds. `others`: the traffic, without this rider.
     DriveDecision Drive(const RiderState& rider, std::span<const Traffic> others, float dt);
 
@@ -123,6 +129,10 @@ public:
     static constexpr float kStuckHeadway = 2.0f;
     static constexpr float kNoHeadwaySeconds = 3.0f;
     static constexpr float kFallenSeconds = 1.0f;
+    // Beyond the road's edge by more than this (m) for kOffRoadSeconds: landed outside a barrier
+    // after a crest, or run wide past the reach of a checkpoint, it would miss that and lose the lap.
+    static constexpr float kOffRoadMargin = 3.0f;
+    static constexpr float kOffRoadSeconds = 1.0f;
     // Deeper than this (m) under the line, a rider has fallen off the road: it counts as fallen.
     static constexpr float kFallenOffDepth = 3.0f;
     // Slower than this (m/s) it does not brake: a bike's brake input backs it up from a standstill.
@@ -194,7 +204,7 @@ private:
 
     bool released_ = false;
     float reactionLeft_ = 0;
-    float slowFor_ = 0, fallenFor_ = 0;
+    float slowFor_ = 0, fallenFor_ = 0, offRoadFor_ = 0;
     bool headwayMarked_ = false;  // headwayFrom_ holds where along the line it must get on from
     float headwayFrom_ = 0, noHeadwayFor_ = 0;
     int putBacks_ = 0;

@@ -120,7 +120,7 @@ TEST(CrashRecovery, ABikeDownPastACheckpointItMissedStandsBeforeThatGate) {
     double before = 0;
     ASSERT_GT(crash.UntilPutBack(3.0, before), 0) << "never put back";
     crash.rig.Steps(kSteps);
-    EXPECT_NEAR(crash.position->Distance(), gate - CrashRecovery::kBeforeGate, 0.5f);
+    EXPECT_NEAR(crash.position->Distance(), gate - racepos::RacePosition::kPutBackBeforeCheckpoint, 0.5f);
     crash.physics->accelFwd = 1;
     crash.rig.Steps(3 * kSteps);
     EXPECT_EQ(crash.position->CheckpointsPassed(), 1);

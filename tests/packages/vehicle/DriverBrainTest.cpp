@@ -194,6 +194,30 @@ TEST(DriverBrain, AStuckRiderIsPutBackAtTheLastWaypointItPassed) {
     }
 }
 
+// Landed far outside the road (over a barrier after a crest), a computer rider is put back on it
+// before it rides past a checkpoint's reach; the player's autopilot finds its own way back.
+TEST(DriverBrain, ARiderFarOffTheRoadIsPutBackUnlessItMustFindItsOwnWay) {
+    for (const bool putBackOffRoad : {true, false}) {
+        SCOPED_TRACE(putBackOffRoad ? "computer rider" : "autopilot");
+        DriverSettings settings;
+        settings.putBackOffRoad = putBackOffRoad;
+        BrainField field(TestPath());
+        const float lateral = pm::testing::TestTrack::kRoadWidth / 2 + DriverBrain::kOffRoadMargin + 10;
+        auto& rider = field.AddAt(41, -lateral, 3, settings);
+        RideOffTheStart(field, rider);
+        const float released = field.Time();
+        field.RunUntil([&] { return rider.putBacks > 0; }, 2 * DriverBrain::kOffRoadSeconds);
+        if (!putBackOffRoad) {
+            EXPECT_EQ(rider.putBacks, 0);
+            continue;
+        }
+        ASSERT_EQ(rider.putBacks, 1);
+        EXPECT_NEAR(field.Time() - released, DriverBrain::kOffRoadSeconds, 2 * kStep);
+        const auto at = TestPath().Line().ProjectNearest(rider.bike.Position());
+        EXPECT_LE(at.offset, pm::testing::TestTrack::kRoadWidth / 2);
+    }
+}
+
 TEST(DriverBrain, APutBackLeavesRoomForARiderStandingThere) {
     BrainField field(TestPath());
     auto& rider = field.AddAt(41, 0, 3);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Log.h"
+#include "packages/racepos/RacePosition.h"
+#include "packages/racepos/RaceTrack.h"
 #include "tests/packages/vehicle/RaceRig.h"
 
 namespace pm::vehicle {
@@ -205,6 +207,59 @@ TEST(StuckRider, IsPutBackUprightAtTheLastWaypointItPassed) {
         // At rest but for one step of settling onto the road.
         EXPECT_LT(glm::length(rig.Body(0).Velocity()), 0.2f);
     }
+}
+
+// In a race a rider's laps are its race position's, and a put-back keeps them: starting past the
+// first bend's checkpoint, it has missed that one, so its own path's lap at the line is not a lap of
+// the race, and a put-back there stands before that gate instead, from where it passes it.
+struct RiderInARace {
+    const pm::testing::TestTrack& layout = pm::testing::GetTestTrack();
+    RaceRig rig;
+    racepos::RacePosition* position = nullptr;
+    float gate = layout.checkpoints.at(0).distance;
+
+    explicit RiderInARace(bool upsideDown) {
+        std::vector<float> checkpoints;
+        for (const auto& mark : layout.checkpoints) checkpoints.push_back(mark.distance);
+        auto& track = rig.engine.CreateObject("Track").AddComponent<racepos::RaceTrack>(
+            racepos::TrackPath("test track", layout.centreLine), checkpoints, layout.roadWidth);
+        const pm::testing::TrackMark at = layout.MarkAt(gate + 8);
+        Object& rider = rig.AddRiderAt("rider", at.position + glm::vec3(0, upsideDown ? 1.5f : 0, 0), at.forward, 3);
+        if (upsideDown)
+            rider.GetTransform().SetRotation(glm::angleAxis(3.14159265f, at.forward) *
+                                             glm::quatLookAtLH(at.forward, glm::vec3(0, 1, 0)));
+        position = &rider.AddComponent<racepos::RacePosition>();
+        position->track = &track;
+    }
+};
+
+TEST(RiderInARaceTest, ItsLapsAreItsRacePositionsNotItsPaths) {
+    RiderInARace race(false);
+    while (race.rig.Driver(0).Brain() == nullptr || race.rig.Driver(0).Brain()->Lap() == 0) {
+        ASSERT_LT(race.rig.Seconds(), 120) << "never round";
+        race.rig.Steps(1);
+    }
+    race.rig.Steps(RaceRig::kStepsPerSecond);
+    EXPECT_EQ(race.position->LapsCompleted(), 0);
+    EXPECT_EQ(race.rig.Driver(0).lap, 0);
+}
+
+TEST(RiderInARaceTest, PutBackPastACheckpointItMissedItStandsBeforeThatGate) {
+    RiderInARace race(true);
+    while (race.rig.Driver(0).Brain() == nullptr || race.rig.Driver(0).Brain()->PutBacks() == 0) {
+        ASSERT_LT(race.rig.Seconds(), 5) << "never put back";
+        race.rig.Steps(1);
+    }
+    race.rig.Steps(1);
+    EXPECT_NEAR(race.position->Distance(), race.gate - racepos::RacePosition::kPutBackBeforeCheckpoint, 0.5f);
+    EXPECT_GT(glm::dot(race.rig.Body(0).Rotation() * glm::vec3(0, 1, 0), glm::vec3(0, 1, 0)), 0.99f);
+    race.rig.Steps(3 * RaceRig::kStepsPerSecond);
+    EXPECT_EQ(race.position->CheckpointsPassed(), 1);
+    while (race.position->LapsCompleted() == 0) {
+        ASSERT_LT(race.rig.Seconds(), 120) << "never round";
+        race.rig.Steps(1);
+    }
+    EXPECT_EQ(race.rig.Driver(0).lap, 1);
 }
 
 }  // namespace
