@@ -70,7 +70,6 @@ vehicle::DriverSettings RaceAutopilot::SettingsFor(const bike::BikePhysics& phys
     settings.topSpeed = ridden.LimitForwardSpeed / 3.6f;
     settings.skill = std::clamp(skill, 0.0f, 1.0f);
     settings.grip = grip;
-    settings.putBackOffRoad = false;
     settings.maxLean = ridden.MaxLean();
     settings.lockCurvature =
         bike::SteerCurvature(ridden.steerLockDegrees * kRadians, ridden.wheelbase, ridden.casterDegrees * kRadians);

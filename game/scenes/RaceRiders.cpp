@@ -302,7 +302,8 @@ void BuildComputerRiders(RaceSceneParts& parts, Game_Controller& controller, AIB
              .skill = std::min(1.0f, field.skill + 0.02f * static_cast<float>(i - 2)),
              .grip = grip,
              .seed = RaceStreamSeed(RaceStream::Riders, static_cast<std::uint64_t>(i),
-                                    track.layoutSeed * 31u + static_cast<std::uint64_t>(i + 1))});
+                                    track.layoutSeed * 31u + static_cast<std::uint64_t>(i + 1)),
+             .putBackOffRoad = true});
         // Its driver stays on: the controller holds the bike until the release, and the dirt start's
         // count-down switches the drivers off itself until its go; the snow start only releases the bikes.
         auto& speed = rider.AddComponent<AISpeedHandler>();
@@ -359,6 +360,7 @@ Object& BuildComputerRider(Engine& engine, Transform& parent, const ComputerRide
     driver.skill = setup.skill;
     driver.grip = setup.grip;
     driver.randomSeed = setup.seed;
+    driver.putBackOffRoad = setup.putBackOffRoad;
 
     const int shape = setup.member % kBikeCount + 1;
     const RaceBike bike =

@@ -144,6 +144,7 @@ struct ComputerRiderSetup {
     std::uint64_t seed = 1;
     bool handsOnGrips = false;  // else the race's release puts them there
     float maxTurn = bike::BikeSettings{}.maxTurn;  // its bike's turning strength
+    bool putBackOffRoad = false;  // the track's barriers can shut it out of the road
 };
 Object& BuildComputerRider(Engine& engine, Transform& parent, const ComputerRiderSetup& setup);
 // The grip a rider judges the bends of `track` by: the road's, averaged over the lap.

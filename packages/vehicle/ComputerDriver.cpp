@@ -59,6 +59,7 @@ DriverSettings ComputerDriver::TakeSettings(const VehicleController& controller)
     next.topSpeed = maximumSpeed / 3.6f;
     next.skill = skill;
     next.grip = grip;
+    next.putBackOffRoad = putBackOffRoad;
     // How the bike's steering turns it, for the steer input that rides a curvature.
     const bike::BikeSettings& bike = controller.Bike().Settings();
     constexpr float kRadians = 3.14159265f / 180;
@@ -86,7 +87,7 @@ std::optional<DriveInputs> ComputerDriver::Decide(VehicleController& controller,
         brainPath_ = path;
     } else if (settings.topSpeed != applied_.topSpeed || settings.skill != applied_.skill ||
                settings.grip != applied_.grip || settings.maxLean != applied_.maxLean ||
-               settings.lockCurvature != applied_.lockCurvature) {
+               settings.lockCurvature != applied_.lockCurvature || settings.putBackOffRoad != applied_.putBackOffRoad) {
         brain_->SetSettings(settings);
     }
     applied_ = settings;

@@ -33,6 +33,8 @@ public:
     float maximumSpeed = 100.0f;  // km/h: the most it asks of its bike
     float skill = 0.8f;           // 0..1: how close to the grip it takes bends, how late it brakes
     float grip = 1.0f;            // friction coefficient of the road, as it judges the bends
+    // Put back when far off the road for a while (DriverBrain); off, it finds its own way back.
+    bool putBackOffRoad = false;
     // Seeds its own random stream when it first drives a path (reaction, line, input pace).
     std::uint64_t randomSeed = 0;
 

@@ -57,9 +57,9 @@ struct DriverSettings {
     // walking pace, and at speed the one a lean of maxLean balances (g·tan(maxLean) / v²).
     float maxLean = 0.785f;  // radians
     float lockCurvature = 0.4f;
-    // Put back when it has run off the road too far for too long (a computer rider); a rider that must
-    // find its own way back (the player's autopilot) rides on.
-    bool putBackOffRoad = true;
+    // Put back when it has been too far off the road for too long (where barriers can shut a rider out
+    // of it); else it finds its own way back.
+    bool putBackOffRoad = false;
 
     // Empty when every value is usable, else what is wrong, naming the field.
     std::string Problem() const;
