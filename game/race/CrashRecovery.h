@@ -20,7 +20,8 @@ namespace pm::game {
 // of its rider asking it to move (throttle open, or the brake backing it off), at any speed. After a beat of beatSeconds the bike stands
 // upright at rest on the centre line at the distance its race position had reached, facing the
 // riding direction: never further on, so crashing gains nothing, and a little before a checkpoint
-// of the lap it went round off the road (RacePosition::PutBackDistance), so that it passes that one and keeps the lap, and across the road rather than
+// of the lap it went round off the road, so that it passes that one and keeps the lap, or with a
+// run-up before a steep climb (RacePosition::PutBackDistance), and across the road rather than
 // along it, so no checkpoint or line is crossed and the laps stay as they were. Once the bike no
 // longer obeys its rider (the finish) it does nothing.
 class CrashRecovery final : public Behaviour {

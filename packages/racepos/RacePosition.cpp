@@ -39,10 +39,19 @@ float RacePosition::PutBackDistance() const {
     if (!on) return distance_;
     const std::vector<float>& checkpoints = on->CheckpointDistances();
     const size_t next = static_cast<size_t>(nextCheckpoint_);
-    const double intoLap = progress_ - static_cast<double>(lapsCompleted_) * on->Path().Length();
+    const TrackPath& line = on->Path();
+    const double intoLap = progress_ - static_cast<double>(lapsCompleted_) * line.Length();
+    float distance = distance_;
     if (next < checkpoints.size() && intoLap >= checkpoints[next])
-        return std::max(0.0f, checkpoints[next] - kPutBackBeforeCheckpoint);
-    return distance_;
+        distance = std::max(0.0f, checkpoints[next] - kPutBackBeforeCheckpoint);
+    constexpr float kStep = 1.0f;
+    const auto steepAhead = [&](float from) {
+        for (float at = from; at < from + kRunUp; at += kStep)
+            if (line.PointAt(at + kGradeSpan).y - line.PointAt(at).y > kMaxStartGrade * kGradeSpan) return true;
+        return false;
+    };
+    while (distance > 0 && steepAhead(distance)) distance = std::max(0.0f, distance - kStep);
+    return distance;
 }
 
 void RacePosition::Place(const RaceTrack& on, glm::vec3 position) {

@@ -35,7 +35,10 @@ public:
     float Distance() const { return distance_; }
     // Where along the centre line a rider put back here must stand so that the lap stays as it is:
     // its own distance, or kPutBackBeforeCheckpoint before a checkpoint of this lap it is past without
-    // having passed it (it went round it off the road), since the lap would be lost at the line.
+    // having passed it (it went round it off the road), since the lap would be lost at the line. From
+    // there, back until the next kRunUp metres climb nowhere steeper than kMaxStartGrade (over
+    // kGradeSpan): a jump's take-off is ridden at speed, and a bike set down on it, or at its foot,
+    // slides back down on snow. Never back over the line.
     float PutBackDistance() const;
     // Placed on the track: it had a position since it joined.
     bool OnTrack() const { return placed_; }
@@ -52,6 +55,9 @@ public:
     // Slower than this (m/s) a rider has no direction worth judging: standing still is not the wrong way.
     static constexpr float kWrongWayMinSpeed = 1.0f;
     static constexpr float kPutBackBeforeCheckpoint = 3.0f;  // m
+    static constexpr float kMaxStartGrade = 0.1f;
+    static constexpr float kGradeSpan = 5.0f;  // m
+    static constexpr float kRunUp = 25.0f;     // m
 
 protected:
     void OnSceneStart() override;

@@ -126,6 +126,24 @@ TEST(CrashRecovery, ABikeDownPastACheckpointItMissedStandsBeforeThatGate) {
     EXPECT_EQ(crash.position->CheckpointsPassed(), 1);
 }
 
+// Down on a jump's take-off, it is put back before the climb with a run-up to it: set down on the
+// ramp or at its foot, a bike slides back down on snow.
+TEST(CrashRecovery, ABikeDownOnATakeOffStandsBackWithARunUp) {
+    const float lip = pm::testing::GetTestTrack().jumpLip.distance;
+    constexpr float kClimb = 20, kEntry = 15;  // the test track's hill before its lip
+    CrashRig crash(lip - 5, 3, 90);
+    crash.rig.Steps(2);
+    double before = 0;
+    ASSERT_GT(crash.UntilPutBack(3.0, before), 0) << "never put back";
+    crash.rig.Steps(kSteps);
+    const float placed = crash.position->Distance();
+    EXPECT_LE(placed + racepos::RacePosition::kRunUp, lip - kClimb);
+    EXPECT_GE(placed + racepos::RacePosition::kRunUp, lip - kClimb - kEntry);
+    crash.physics->accelFwd = 1;
+    crash.rig.Steps(6 * kSteps);
+    EXPECT_GT(crash.position->Distance(), lip);
+}
+
 TEST(CrashRecovery, ARidingOrWaitingBikeIsNeverMoved) {
     CrashRig riding(10, 0, 0);
     riding.physics->accelFwd = 1;
