@@ -11,22 +11,24 @@ namespace {
 // Measured with the balance report (the autopilot at an average skill on the first garage bike,
 // several seeds a level) and set so that its chance of winning falls level by level, each track's
 // own pace taken into account. Skill stays at or below 0.65: a field pushed harder than that runs
-// wide in the fast bends, and a rider that keeps falling off the road is no rival, only noise.
+// wide in the fast bends, and a rider that keeps falling off the road is no rival, only noise. On
+// most later levels the bends, not the top speed, set the field's pace (a rider that keeps every lap
+// it rides is quicker than one that lost laps off the road): those fields ride near the lowest skill.
 // clang-format off
 constexpr std::array<LevelField, tracks::kLevelCount> kDirt = {{
     // lowest, highest top speed (km/h), skill
-    {  66.0f,   76.5f, 0.54f},  // 1
+    {  65.5f,   76.0f, 0.54f},  // 1
     {  70.5f,   82.5f, 0.43f},  // 2
-    {  58.5f,   68.0f, 0.04f},  // 3
-    {  73.5f,   86.0f, 0.04f},  // 4
-    {  70.5f,   82.5f, 0.04f},  // 5
-    {  89.5f,  105.0f, 0.18f},  // 6
-    { 107.5f,  126.0f, 0.57f},  // 7
-    { 120.5f,  141.5f, 0.65f},  // 8
-    { 121.5f,  142.5f, 0.62f},  // 9
-    { 154.0f,  181.0f, 0.65f},  // 10
-    { 106.5f,  125.0f, 0.04f},  // 11
-    { 136.5f,  160.5f, 0.57f},  // 12
+    {  63.5f,   73.5f, 0.04f},  // 3
+    {  77.0f,   90.0f, 0.04f},  // 4
+    {  65.0f,   76.5f, 0.04f},  // 5
+    {  90.0f,  105.5f, 0.18f},  // 6
+    { 100.5f,  118.0f, 0.10f},  // 7
+    { 117.5f,  138.5f, 0.19f},  // 8
+    { 110.5f,  129.5f, 0.04f},  // 9
+    { 135.0f,  158.5f, 0.04f},  // 10
+    { 103.0f,  121.0f, 0.04f},  // 11
+    { 122.5f,  143.5f, 0.09f},  // 12
 }};
 constexpr std::array<LevelField, tracks::kLevelCount> kSnow = {{
     {  55.0f,   63.5f, 0.10f},  // 1
