@@ -39,9 +39,10 @@ public:
     // The riders on this track, leader first.
     std::vector<RacePosition*> Standings() const;
 
-    // A gate spans the road and this far beyond each edge, and from below the centre line to above it
+    // A gate spans the road and this far beyond each edge (a bike running wide out of a bend still
+    // passes; one cutting across the infield does not), and from below the centre line to above it
     // (a bike in the air over a crest still passes).
-    static constexpr float kGateMargin = 3.0f;
+    static constexpr float kGateMargin = 6.0f;
     static constexpr float kGateBelow = 2.0f;
     static constexpr float kGateAbove = 10.0f;
 
