@@ -27,8 +27,8 @@ constexpr std::array<LevelField, tracks::kLevelCount> kDirt = {{
     { 117.5f,  138.5f, 0.19f},  // 8
     { 110.5f,  129.5f, 0.04f},  // 9
     { 135.0f,  158.5f, 0.04f},  // 10
-    { 103.0f,  121.0f, 0.04f},  // 11
-    { 122.5f,  143.5f, 0.09f},  // 12
+    { 103.0f,  121.0f, 0.20f},  // 11
+    { 122.5f,  143.5f, 0.25f},  // 12
 }};
 constexpr std::array<LevelField, tracks::kLevelCount> kSnow = {{
     {  55.0f,   63.5f, 0.10f},  // 1
