@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/object/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Settings.h"
 #include "game/race/RaceRecorder.h"
+#include "game/race/RaceSeed.h"
 #include "packages/bike/BikeMath.h"
 #include "packages/bike/BikePhysics.h"
 #include "packages/vehicle/WaypointContainer.h"
@@ -25,6 +28,10 @@ void RegisterRaceSettings(Settings& settings) {
     settings.Register(SettingKey::Bool(kRecordKey, false,
                                        "Keep every race as a replay in the data folder's replays/ (the pause "
                                        "panel's SAVE REPLAY keeps one race)."));
+    settings.Register(SettingKey::Int(kRaceSeedKey, 0, 0, std::numeric_limits<std::int64_t>::max(),
+                                      "The seed every race rides on (the riders' speeds, tricks and drivers, the "
+                                      "autopilot, the random cameras and skies); 0 draws a fresh one for each "
+                                      "race, and a scripted run (--script) then rides on seed 1."));
 }
 
 bool RaceAutopilot::Driving() const {
