@@ -22,7 +22,8 @@ namespace pm::game {
 // riding direction: never further on, so crashing gains nothing, and kBeforeGate before a checkpoint
 // of the lap it went round off the road, so that it passes that one and keeps the lap, and across the road rather than
 // along it, so no checkpoint or line is crossed and the laps stay as they were. Once the bike no
-// longer obeys its rider (the finish) it does nothing.
+// longer obeys its rider (the finish), or while its body is held kinematic (a race lost and frozen,
+// a pause), it does nothing.
 class CrashRecovery final : public Behaviour {
 public:
     float stuckSeconds = 3.0f;
