@@ -21,6 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Under the sanitizers the game runs many times slower: a shorter stretch, still past the first fall.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRaceSeconds = 30;
+#else
+constexpr int kRaceSeconds = 120;
+#endif
+
 constexpr const char* kScript = R"(wait-scene menu 20
 tap Close ad
 tap BtnPlay
@@ -35,12 +42,11 @@ tap PlayButton
 wait-scene playscreen 30
 wait-active ShowTaskScreen 5
 tap ShowTaskScreen
-wait 120
 )";
 
 const std::vector<std::string> kSettings{"game.flow=2d", "consent.region=other", "race.autopilot=true",
                                          "render.headless=none", "race.record=true",
-                                         // a seed on which riders fall within the two minutes
+                                         // a seed on which riders fall within the first half-minute
                                          "race.seed=11"};
 
 // The checks of the world in the one replay the run kept in `data`.
@@ -56,14 +62,18 @@ std::vector<game::ReplayCheck> KeptChecks(const fs::path& data) {
 TEST(ScriptedRace, TheSameScriptRidesTheSameRaceInThisProcessAndAnother) {
     pm::testing::TempDir dir;
     const fs::path script = dir / "race.pms";
-    std::ofstream(script) << kScript;
+    std::ofstream(script) << kScript << "wait " << kRaceSeconds << "\n";
 
     // Two runs in this process, two in processes of their own.
     std::vector<std::vector<game::ReplayCheck>> runs;
     for (const char* name : {"first", "second"}) {
-        const fs::path data = dir / name;
-        ASSERT_EQ(RunGame({.headless = true, .script = script, .dataDir = data, .settings = kSettings}), kExitOk) << name;
-        runs.push_back(KeptChecks(data));
+        LaunchOptions run;
+        run.headless = true;
+        run.script = script;
+        run.dataDir = dir / name;
+        run.settings = kSettings;
+        ASSERT_EQ(RunGame(run), kExitOk) << name;
+        runs.push_back(KeptChecks(*run.dataDir));
     }
     for (const char* name : {"apart", "apart again"}) {
         const fs::path data = dir / name;
@@ -75,8 +85,8 @@ TEST(ScriptedRace, TheSameScriptRidesTheSameRaceInThisProcessAndAnother) {
         runs.push_back(KeptChecks(data));
     }
 
-    // Two minutes of race: a check a second.
-    ASSERT_GE(runs[0].size(), 120u);
+    // A check a second.
+    ASSERT_GE(runs[0].size(), static_cast<size_t>(kRaceSeconds));
     for (size_t run = 1; run < runs.size(); ++run) {
         ASSERT_EQ(runs[run].size(), runs[0].size()) << "run " << run;
         for (size_t i = 0; i < runs[0].size(); ++i) {
