@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -11,6 +12,8 @@
 #include "engine/audio/OpenMixer.h"
 #include "engine/object/Engine.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Settings.h"
+#include "game/race/RaceSeed.h"
 #include "game/world/World.h"
 
 namespace pm::app {
@@ -86,6 +89,11 @@ int RunGame(const LaunchOptions& options) {
         Say(e.what());
         return e.Usage() ? kExitUsage : kExitFailed;
     }
+
+    // A script plays the same races every time: with no seed set, it rides them on a fixed one.
+    constexpr std::int64_t kScriptedRaceSeed = 1;
+    if (const std::int64_t seed = game->GetSettings().GetInt(game::kRaceSeedKey); seed != 0 || script)
+        game::SeedRace(static_cast<std::uint64_t>(seed != 0 ? seed : kScriptedRaceSeed));
 
     std::unique_ptr<ScriptPlayer> player;
     if (script) player = std::make_unique<ScriptPlayer>(std::move(*script), *game);

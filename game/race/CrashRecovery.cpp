@@ -41,7 +41,9 @@ bool CrashRecovery::Stuck(float dt) {
 void CrashRecovery::FixedUpdate() {
     bike::BikePhysics* bike = bike_.Get();
     racepos::RacePosition* position = position_.Get();
-    if (!bike || !body_ || !position || !position->OnTrack() || !bike->activeControl) {
+    // A body the race holds (frozen for a result or a pause, parked) is not the rider's to move:
+    // its rider may still ask, but it gets nowhere, and putting it back would only repeat.
+    if (!bike || !body_ || !position || !position->OnTrack() || !bike->activeControl || body_->IsKinematic()) {
         marked_ = false;
         crashedFor_ = -1;
         return;

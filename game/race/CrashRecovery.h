@@ -23,7 +23,8 @@ namespace pm::game {
 // of the lap it went round off the road, so that it passes that one and keeps the lap, or with a
 // run-up before a steep climb (RacePosition::PutBackDistance), and across the road rather than
 // along it, so no checkpoint or line is crossed and the laps stay as they were. Once the bike no
-// longer obeys its rider (the finish) it does nothing.
+// longer obeys its rider (the finish), or while its body is held kinematic (a race lost and frozen,
+// a pause), it does nothing.
 class CrashRecovery final : public Behaviour {
 public:
     float stuckSeconds = 3.0f;

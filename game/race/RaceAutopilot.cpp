@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/object/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Settings.h"
 #include "game/race/RaceRecorder.h"
+#include "game/race/RaceSeed.h"
 #include "packages/bike/BikeMath.h"
 #include "packages/bike/BikePhysics.h"
 #include "packages/vehicle/WaypointContainer.h"
@@ -25,6 +27,11 @@ void RegisterRaceSettings(Settings& settings) {
     settings.Register(SettingKey::Bool(kRecordKey, false,
                                        "Keep every race as a replay in the data folder's replays/ (the pause "
                                        "panel's SAVE REPLAY keeps one race)."));
+    // Up to 2^53: a setting's bounds are kept as doubles, which hold whole numbers exactly only that far.
+    settings.Register(SettingKey::Int(kRaceSeedKey, 0, 0, std::int64_t{1} << 53,
+                                      "The seed every race rides on (the riders' speeds, tricks and drivers, the "
+                                      "autopilot, the random cameras and skies); 0 draws a fresh one for each "
+                                      "race, and a scripted run (--script) then rides on seed 1."));
 }
 
 bool RaceAutopilot::Driving() const {

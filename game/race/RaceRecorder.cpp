@@ -141,7 +141,10 @@ std::filesystem::path RaceRecorder::Save() {
         const std::filesystem::path into =
             !folder.empty() ? folder : (app ? app->PersistentDataPath() : std::filesystem::path(".")) / "replays";
         const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-        path_ = into / fmt::format("{}-level{:02}-{:%Y%m%d-%H%M%S}-{:016x}.pmreplay", mode, level, now, seed);
+        const std::string stem = fmt::format("{}-level{:02}-{:%Y%m%d-%H%M%S}-{:016x}", mode, level, now, seed);
+        path_ = into / (stem + ".pmreplay");
+        // A race of the same seed kept in the same second (a restart, a scripted run) keeps its own file.
+        for (int n = 2; std::filesystem::exists(path_); ++n) path_ = into / fmt::format("{}-{}.pmreplay", stem, n);
     }
     replay_.laps = laps;
     std::error_code error;

@@ -5,6 +5,8 @@
 
 #include "game/effects/EffectRandom.h"
 #include "game/race/AISpeedHandler.h"
+#include "game/race/RandomAIAnim.h"
+#include "game/race/SnowHandler.h"
 
 namespace pm::game {
 namespace {
@@ -36,6 +38,9 @@ void Apply(std::uint64_t seed) {
     Seed() = seed;
     AISpeedHandler::SeedSpeeds(static_cast<std::uint32_t>(StreamOf(seed, RaceStream::Speeds, 0)));
     SeedEffectRandom(static_cast<std::uint32_t>(StreamOf(seed, RaceStream::Effects, 0)));
+    // A fallen rider is thrown from the pose of the trick it was doing: the tricks steer the race.
+    RandomAIAnim::SeedTricks(static_cast<std::uint32_t>(StreamOf(seed, RaceStream::Tricks, 0)));
+    SnowHandler::SeedSnow(static_cast<std::uint32_t>(StreamOf(seed, RaceStream::Snow, 0)));
 }
 
 }  // namespace

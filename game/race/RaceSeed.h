@@ -3,12 +3,17 @@
 
 namespace pm::game {
 
+// The setting of the seed every race rides on; 0 draws a fresh one for each race.
+inline constexpr const char* kRaceSeedKey = "race.seed";
+
 // The consumers of a race's randomness, each with a stream of its own, so that a new consumer or a
 // change in how many draws one makes never shifts the others.
-enum class RaceStream : std::uint64_t { Speeds = 1, Effects, Riders, Autopilot };
+// New consumers go at the end: a stream's number is part of its seed.
+enum class RaceStream : std::uint64_t { Speeds = 1, Effects, Riders, Autopilot, Tricks, Snow };
 
 // Seeds every random draw of the races built from now on from one race seed: the computer riders'
-// top speeds, the scene's random picks (cameras, skies, liveries) and the drivers' own streams.
+// top speeds and tricks, the snowfall, the scene's random picks (cameras, skies, liveries) and the
+// drivers' own streams.
 void SeedRace(std::uint64_t seed);
 
 // Called as a race scene starts to build: the race runs on the seed SeedRace gave, or, where none was

@@ -55,6 +55,7 @@ void BuildMapCamera(Engine& engine, Transform& set, const tracks::Track* track) 
     camera.clearFlags = ClearFlags::SolidColor;
     camera.backgroundColor = {0.1f, 0.13f, 0.1f, 1};
     camera.cullingMask = 1 << kMapMarkerLayer;
+    o.SetActive(false);  // shown with the driving controls
     if (!track) return;  // a track that is not raced has nothing to frame
 
     vec3 low(1e9f), high(-1e9f);
@@ -179,6 +180,7 @@ void BuildHurdles(PlayscreenParts& parts) {
     const tracks::Track& track = *parts.race.track;
     for (int level = 1; level <= play::kLevels; ++level) {
         Object& set = engine.CreateObject(fmt::format("Hurdles {}", level));
+        set.SetActive(level == parts.level);
         parts.controller->levels_hurdles[static_cast<size_t>(level - 1)] = &set;
         Object& eye = Child(engine, "Camera", set.GetTransform());
         auto& camera = eye.AddComponent<Camera>();
@@ -221,7 +223,8 @@ void BuildPlayscreenCourse(PlayscreenParts& parts) {
                                                                         &controller.track3};
     for (int n = 1; n <= tracks::kPlayscreenTracks; ++n) {
         Object& set = engine.CreateObject(fmt::format("Track {}", n));
-        set.SetActive(false);
+        // As the controller shows them when the race starts: the scene's first frame is drawn before that.
+        set.SetActive(n == parts.trackNumber);
         parts.trackSets[static_cast<size_t>(n - 1)] = &set;
         *setFields[static_cast<size_t>(n - 1)] = &set;
         BuildMapCamera(engine, set.GetTransform(), n == parts.trackNumber ? &track : nullptr);

@@ -8,6 +8,7 @@
 #include "game/core/PrefKeys.h"
 #include "game/core/Prefs.h"
 #include "game/flow2d/play.h"
+#include "game/race/RaceSeed.h"
 #include "game/scenes/PlayscreenParts.h"
 
 namespace pm::game {
@@ -22,6 +23,7 @@ void BuildPlayscreen(Engine& engine) {
         .race = {.engine = engine,
                  .mode = tracks::TrackMode::Dirt,
                  .level = level,
+                 .seed = BeginRaceSeed(),
                  .quality = engine.Service<Application>()->QualityLevel(),
                  .track = std::make_shared<const tracks::Track>(tracks::PlayscreenTrack(trackNumber))},
     };

@@ -34,9 +34,9 @@ using Button = menukit::ButtonEntry<play>;
 constexpr float kFinishOnAfter = 25;
 constexpr float kCountSeconds = 3;  // "3", "2", "1", then "GO" and the riders' release
 
-constexpr std::array<const char*, 3> kPlaces{"1st", "2nd", "3rd"};
-// The place a level needs, as its goal and story say it.
-const char* PlaceNeeded(int level) { return kPlaces[static_cast<size_t>(play::RulesOf(level).placeToWin - 1)]; }
+// What a level asks, as its story and its game-over screen say it ("1st or better" would read oddly).
+constexpr std::array<const char*, 3> kGoals{"Win the race", "Finish 2nd or better", "Finish 3rd or better"};
+const char* GoalOf(int level) { return kGoals[static_cast<size_t>(play::RulesOf(level).placeToWin - 1)]; }
 
 // The story that opens each level, over the preview of its obstacles.
 constexpr std::array<const char*, play::kLevels> kStories{
@@ -69,7 +69,7 @@ Object& StoryText(Object& ui, play& controller, int level, Object& countDown) {
     ui::Text& story = Label(panel, "Story", kStories[static_cast<size_t>(level - 1)], {-120, 10}, {1140, 190}, 38,
                             colour::kText, ui::TextAnchor::MiddleLeft);
     story.wrap = true;
-    Label(panel, "Goal", fmt::format("Finish {} or better", PlaceNeeded(level)), {-120, -140}, {1140, 60}, 40,
+    Label(panel, "Goal", GoalOf(level), {-120, -140}, {1140, 60}, 40,
           colour::kAccent, ui::TextAnchor::MiddleLeft);
     // Named after the operation it calls; it also hides the story, flashes the fade over the change
     // of camera and shows the count-down.
@@ -187,7 +187,7 @@ void BuildPlayscreenScreens(PlayscreenParts& parts) {
     PauseButton(ui, controller, pauseScreen);
     const int level = parts.level;
     Screen(ui, controller, "game_over_screen_1", "GAME OVER",
-           fmt::format("Not this time. Finish {} or better and keep clear of the traps beside the track.", PlaceNeeded(level)),
+           fmt::format("Not this time. {} and keep clear of the traps beside the track.", GoalOf(level)),
            {{"replay_game", "RETRY", &play::replay_game, colour::kAccent},
             {"goto_menu", "MENU", &play::goto_menu, colour::kNeutral}});
     Screen(ui, controller, "level_complete_screen", "LEVEL COMPLETE",

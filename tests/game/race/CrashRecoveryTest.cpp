@@ -209,5 +209,25 @@ TEST(CrashRecovery, AFinishedBikeIsLeftLyingWhereItFell) {
     EXPECT_LT(crash.Upright(), 0.5f);
 }
 
+// A race lost by another rider freezes the player's bike where it is, while its rider (the autopilot,
+// a finger on the gas) may still ask it to go: it is neither stuck nor to be put back, over and over.
+// Let go again, it rides on from where it stood.
+TEST(CrashRecovery, ABikeTheRaceHoldsStillIsLeftWhereItIs) {
+    CrashRig crash(30, 0, 0);
+    crash.rig.Steps(kSteps);
+    crash.body->SetKinematic(true);
+    const glm::vec3 held = crash.body->Position();
+    crash.physics->accelFwd = 1;
+    crash.rig.Steps(8 * kSteps);
+    EXPECT_EQ(crash.recovery->PutBacks(), 0);
+    EXPECT_LT(glm::distance(crash.body->Position(), held), 0.01f);
+
+    crash.body->SetKinematic(false);
+    const double from = crash.position->Progress();
+    crash.rig.Steps(3 * kSteps);
+    EXPECT_GT(crash.position->Progress(), from + 10);
+    EXPECT_EQ(crash.recovery->PutBacks(), 0);
+}
+
 }  // namespace
 }  // namespace pm::game

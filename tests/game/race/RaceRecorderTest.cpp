@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "engine/object/Engine.h"
 #include "engine/store/Store.h"
@@ -13,6 +14,7 @@
 #include "game/core/PrefKeys.h"
 #include "game/race/GamePlayScript.h"
 #include "game/race/RaceRecorder.h"
+#include "game/race/RaceSeed.h"
 #include "game/world/World.h"
 #include "tests/support/TempDir.h"
 
@@ -84,6 +86,19 @@ TEST(RaceRecorder, WithoutItOnlySaveReplayWritesTheRace) {
     saved.world->GetEngine().Shutdown();
     ASSERT_EQ(saved.Kept().size(), 1u);
     EXPECT_EQ(RecordedRace::Read(saved.Kept()[0]).frames.size(), 30u) << "and again with the rest as the game quits";
+}
+
+// A race restarted on its seed within the second it began is kept beside the first, not over it.
+TEST(RaceRecorder, TwoRacesOfOneSeedInOneSecondAreBothKept) {
+    SeedRace(7);
+    RecordedRace race({"race.record=true"});
+    race.Frames(30);
+    ASSERT_TRUE(race.world->GetEngine().LoadSceneNow("GameplayDirt"));
+    race.Frames(40);
+    race.world->GetEngine().Shutdown();
+    std::multiset<size_t> frames;
+    for (const fs::path& file : race.Kept()) frames.insert(RecordedRace::Read(file).frames.size());
+    EXPECT_EQ(frames, (std::multiset<size_t>{30, 40}));
 }
 
 }  // namespace

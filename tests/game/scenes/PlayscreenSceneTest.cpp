@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/flow2d/CollisionScript.h"
 #include "game/flow2d/play.h"
@@ -188,6 +189,28 @@ TEST_F(PlayscreenSceneTest, TheScreensLieUnderTheTwoDCameraAndTheMapInACorner) {
     EXPECT_LE(map->rect.y + map->rect.w, 1.0f);
     EXPECT_EQ(map->cullingMask, 1 << kMapMarkerLayer);
     EXPECT_EQ(Camera::Main(engine)->cullingMask & (1 << kMapMarkerLayer), 0);
+}
+
+// The story and the game-over screen say what the level asks: a win where only first place counts.
+TEST_F(PlayscreenSceneTest, TheStoryAndTheGameOverScreenSayTheLevelsGoal) {
+    struct Goal {
+        int level;
+        const char* story;
+        const char* gameOver;
+    };
+    for (const Goal& g : {Goal{1, "Finish 3rd or better", "Not this time. Finish 3rd or better and keep clear"},
+                          Goal{3, "Finish 2nd or better", "Not this time. Finish 2nd or better and keep clear"},
+                          Goal{6, "Win the race", "Not this time. Win the race and keep clear"}}) {
+        SCOPED_TRACE(g.level);
+        play& p = Race(g.level);
+        const Transform* goal = p.storyTexts[static_cast<size_t>(g.level - 1)]->GetTransform().Find("Goal");
+        ASSERT_NE(goal, nullptr);
+        EXPECT_EQ(goal->GetObject().GetComponent<ui::Text>()->text, g.story);
+        bool said = false;
+        for (const ui::Text* text : Find(play::kScreensHolder)->GetTransform().Find("game_over_screen_1")->GetObject().GetComponentsInChildren<ui::Text>(true))
+            said = said || text->text.starts_with(g.gameOver);
+        EXPECT_TRUE(said) << g.gameOver;
+    }
 }
 
 TEST_F(PlayscreenSceneTest, GoRunsTheCountDownThatReleasesTheRace) {
