@@ -6,7 +6,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/object/Object.h"
+#include "engine/object/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/race/EnableRagdoll.h"
 #include "game/race/ResetPosition.h"
@@ -20,6 +24,19 @@ namespace {
 float BendAboutX(glm::quat q) {
     if (q.w < 0) q = -q;  // the same turn, within half a turn either way
     return glm::degrees(2.0f * std::atan2(q.x, q.w));
+}
+
+// The lower end of a capsule's core line and its radius, in world space (figures scale evenly).
+struct CapsuleEnd {
+    glm::vec3 point;
+    float radius;
+};
+CapsuleEnd LowerEnd(const CapsuleCollider& capsule) {
+    const Transform& t = capsule.GetTransform();
+    glm::vec3 half(0);
+    half[capsule.Direction()] = capsule.Height() * 0.5f - capsule.Radius();
+    const glm::vec3 a = t.TransformPoint(capsule.Center() + half), b = t.TransformPoint(capsule.Center() - half);
+    return {a.y < b.y ? a : b, capsule.Radius() * t.LossyScale().y};
 }
 
 }  // namespace
@@ -68,6 +85,7 @@ void RiderRagdoll::Throw() {
             hinge->maxAngle = bone.maxBend - bend;
         }
     }
+    LiftClearOfGround();
     rig->SetActive(true);
     // Off the top of the falling bike: clear of it rather than tangled in it on the ground.
     const glm::vec3 toss = bike.Rotation() * glm::vec3(0, kTossSpeed, 0);
@@ -81,6 +99,35 @@ void RiderRagdoll::Throw() {
     fall_->bndaDown = true;
     thrown_ = true;
     ++throws_;
+}
+
+void RiderRagdoll::LiftClearOfGround() {
+    // A bike that lay on its side or its back before it counted as fallen has its seated rider partly
+    // in the ground; capsules that start deeper than their radius are pushed on through it, not out.
+    if (bones.empty() || !bones.front().body) return;
+    PhysicsWorld& world = GetEngine().Service<PhysicsSystem>()->WorldOf(GetObject());
+    const int own = bones.front().body->GetObject().Layer();
+    QueryFilter solid;
+    solid.layers = 0;
+    for (int layer = 0; layer < 32; ++layer)
+        if (!world.LayerCollisionIgnored(own, layer)) solid.layers |= LayerBit(layer);
+    const float above = bike_->Position().y + kGroundProbe;
+    float lift = 0;
+    for (const Bone& bone : bones) {
+        const CapsuleCollider* capsule = bone.body ? bone.body->GetObject().GetComponent<CapsuleCollider>() : nullptr;
+        if (!capsule) continue;
+        const CapsuleEnd end = LowerEnd(*capsule);
+        const glm::vec3 from(end.point.x, std::max(above, end.point.y + kGroundProbe), end.point.z);
+        RaycastHit ground;
+        if (world.Raycast(from, glm::vec3(0, -1, 0), from.y - end.point.y + end.radius, ground, solid))
+            lift = std::max(lift, ground.point.y - (end.point.y - end.radius));
+    }
+    if (lift <= 0) return;
+    for (const Bone& bone : bones) {
+        if (!bone.body) continue;
+        Transform& capsule = bone.body->GetTransform();
+        capsule.SetPosition(capsule.Position() + glm::vec3(0, lift + kGroundGap, 0));
+    }
 }
 
 void RiderRagdoll::Seat() {

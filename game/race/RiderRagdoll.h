@@ -53,6 +53,10 @@ public:
 
     // m/s the rider leaves the bike with along the bike's up, over the bike's own velocity.
     static constexpr float kTossSpeed = 2.5f;
+    // A thrown rider starts this far (m) clear of the ground the seated figure was partly in, found
+    // by looking down from this far above the bike's centre (or the capsule, if higher).
+    static constexpr float kGroundGap = 0.01f;
+    static constexpr float kGroundProbe = 0.5f;
 
     bool Thrown() const { return thrown_; }
     int Throws() const { return throws_; }
@@ -65,6 +69,7 @@ protected:
 private:
     const bike::BikeState* BikeState() const;
     void Throw();
+    void LiftClearOfGround();
     void Seat();
 
     Ref<Rigidbody> bike_;

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "game/race/CrashRecovery.h"
@@ -177,6 +179,57 @@ TEST(RiderRagdoll, AThrowIsTheSameEveryRun) {
         return fall.rig.Checksum();
     };
     EXPECT_EQ(run(), run());
+}
+
+// How deep the lowest point of a capsule lies under the road below it (0 when clear of it).
+float DepthInRoad(FallRig& fall, const Rigidbody& body) {
+    const auto& capsule = *body.GetObject().GetComponent<CapsuleCollider>();
+    const Transform& t = body.GetTransform();
+    const glm::vec3 half(0, capsule.Height() * 0.5f - capsule.Radius(), 0);
+    const glm::vec3 a = t.TransformPoint(capsule.Center() + half), b = t.TransformPoint(capsule.Center() - half);
+    const glm::vec3 lowest = (a.y < b.y ? a : b) - glm::vec3(0, capsule.Radius() * t.LossyScale().y, 0);
+    QueryFilter road;
+    road.layers = LayerBit(kTrackGroundLayer);
+    RaycastHit hit;
+    if (!fall.rig.physics.ActiveWorld().Raycast(lowest + glm::vec3(0, 20, 0), glm::vec3(0, -1, 0), 40, hit, road)) return 0;
+    return std::max(0.0f, hit.point.y - lowest.y);
+}
+
+// A bike that lies on its side or its back before it counts as fallen has its seated rider partly in
+// the road: the throw starts it clear of the road, and the rider tumbles along on the road, not in it.
+TEST(RiderRagdoll, ARiderThrownAtSpeedLiesOnTheRoadNotInIt) {
+    struct Case {
+        const char* what;
+        bool computer;
+        float roll, speed;
+    };
+    const Case cases[] = {{"the player on its side at 20 m/s", false, 85, 20},
+                          {"the player over the top at 20 m/s", false, 150, 20},
+                          {"a computer rider on its side at 20 m/s", true, 85, 20},
+                          {"a computer rider upside down at 25 m/s", true, 175, 25}};
+    constexpr size_t kTrunk = 3;            // pelvis, chest and head lead the bones
+    constexpr float kTrunkMostDepth = 0.05f;  // m: a contact's give, well short of the trunk's 0.13 m radius
+    constexpr float kLimbMostDepth = 0.12f;   // a fast hand or foot may dig in for a step or two, no more
+    constexpr float kRestingDepth = 0.02f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FallRig fall(c.computer, c.roll, c.speed);
+        RiderRagdoll& ragdoll = *fall.figure.ragdoll;
+        ASSERT_TRUE(fall.StepUntil(1, [&] { return ragdoll.Thrown(); }));
+        float trunk = 0, limbs = 0, last = 0;
+        for (int step = 0; step < kSteps && ragdoll.Thrown(); ++step) {
+            last = 0;
+            for (size_t i = 0; i < ragdoll.bones.size(); ++i) {
+                const float depth = DepthInRoad(fall, *ragdoll.bones[i].body);
+                (i < kTrunk ? trunk : limbs) = std::max(i < kTrunk ? trunk : limbs, depth);
+                last = std::max(last, depth);
+            }
+            fall.rig.Steps(1);
+        }
+        EXPECT_LT(trunk, kTrunkMostDepth);
+        EXPECT_LT(limbs, kLimbMostDepth);
+        EXPECT_LT(last, kRestingDepth) << "where it came to lie";
+    }
 }
 
 }  // namespace
