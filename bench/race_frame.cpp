@@ -2,8 +2,9 @@
 // the autopilot: frames of a race in
 // progress, headless (the game logic and physics alone, nothing drawn) and drawn offscreen at
 // 1280x720 on the software renderer, over 60 s of race time from the release at the end of the
-// count-down (or until the finish, if that comes first); the headless frames in which all six
-// bikes lie fallen, their riders thrown off in ragdoll or not, against those in which they ride;
+// count-down (or until the finish, if that comes first); the headless frames in which none, one,
+// three or all six bikes lie fallen, their riders thrown off in ragdoll or not, against those in
+// which they ride;
 // and the race scene's load,
 // from the load being asked for at the level selection to the race's first frame.
 #include <algorithm>
@@ -157,11 +158,11 @@ bool Fallen(const Rigidbody& bike) {
     return false;
 }
 
-// Every few seconds each bike is tipped onto its side: it falls, its rider is thrown (unless the
-// riders' ragdolls are switched off), and a second on both are put back. The processor time of
-// frames with all six bikes down against frames with all six riding: the difference with and
-// without ragdolls is what the thrown riders cost.
-void BM_RaceFramesFallen(benchmark::State& state, int mode, int level, bool ragdolls) {
+// Every few seconds `down` of the six bikes are tipped onto their sides: they fall, their riders are
+// thrown (unless the riders' ragdolls are switched off), and a second on both are put back. The
+// processor time of frames with those bikes down against frames with all six riding: the
+// difference with and without ragdolls is what the thrown riders cost.
+void BM_RaceFramesFallen(benchmark::State& state, int mode, int level, int down, bool ragdolls) {
     constexpr double kTipEvery = 4;  // s of race time: long enough to ride again in between
     RaceHost race(mode, level, false);
     if (!race.engine.LoadSceneNow(SceneOf(mode))) return state.SkipWithError("cannot load the race scene");
@@ -173,7 +174,8 @@ void BM_RaceFramesFallen(benchmark::State& state, int mode, int level, bool ragd
             r->SetEnabled(ragdolls);
         }
     if (bikes.size() != 6) return state.SkipWithError("the race has not six riders on bikes");
-    std::vector<double> fallenMs, ridingMs;
+    const auto fallen = [&] { return std::count_if(bikes.begin(), bikes.end(), [](const Rigidbody* b) { return Fallen(*b); }); };
+    std::vector<double> downMs, ridingMs;
     for (auto _ : state) {
         const double from = race.engine.GetTime().GameTime();
         double nextTip = from + 1;
@@ -181,35 +183,41 @@ void BM_RaceFramesFallen(benchmark::State& state, int mode, int level, bool ragd
         while (race.engine.GetTime().GameTime() - from < kRaceSeconds && !RaceHost::Finished()) {
             if (race.engine.GetTime().GameTime() >= nextTip) {
                 nextTip += kTipEvery;
-                for (Rigidbody* bike : bikes) {
+                for (int i = 0; i < down; ++i) {
+                    Rigidbody* bike = bikes[static_cast<size_t>(i)];
                     const glm::vec3 forward = bike->Rotation() * glm::vec3(0, 0, 1);
                     bike->SetRotation(glm::angleAxis(glm::radians(80.0f), forward) * bike->Rotation());
                 }
             }
-            const auto down = std::count_if(bikes.begin(), bikes.end(), [](const Rigidbody* b) { return Fallen(*b); });
-            const double before = ThreadMs();
+            const auto before = fallen();
+            const double cpuBefore = ThreadMs();
             race.world.Frame();
-            const double ms = ThreadMs() - before;
+            const double ms = ThreadMs() - cpuBefore;
             // The frames of the falls and the put-backs themselves (bodies joining and leaving) aside.
-            const auto after = std::count_if(bikes.begin(), bikes.end(), [](const Rigidbody* b) { return Fallen(*b); });
-            if (down == 6 && after == 6) fallenMs.push_back(ms);
-            if (down == 0 && after == 0) ridingMs.push_back(ms);
+            const auto after = fallen();
+            if (down > 0 && before == down && after == down) downMs.push_back(ms);
+            if (before == 0 && after == 0) ridingMs.push_back(ms);
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    if (fallenMs.empty() || ridingMs.empty()) return state.SkipWithError("no frame with all six down, or none riding");
+    if ((down > 0 && downMs.empty()) || ridingMs.empty()) return state.SkipWithError("no frame with the riders down, or none riding");
     const auto mean = [](const std::vector<double>& v) {
         double sum = 0;
         for (double x : v) sum += x;
         return 1000 * sum / static_cast<double>(v.size());
     };
-    state.counters["fallen_frames"] = static_cast<double>(fallenMs.size());
-    state.counters["cpu_us_per_frame_fallen"] = mean(fallenMs);
     state.counters["cpu_us_per_frame_riding"] = mean(ridingMs);
-    state.counters["cpu_p95_us_fallen"] = 1000 * Percentile(fallenMs, 0.95);
+    if (down > 0) {
+        state.counters["down_frames"] = static_cast<double>(downMs.size());
+        state.counters["cpu_us_per_frame_down"] = mean(downMs);
+        state.counters["cpu_p95_us_down"] = 1000 * Percentile(downMs, 0.95);
+    }
 }
-BENCHMARK_CAPTURE(BM_RaceFramesFallen, headless_dirt_1_thrown, 1, 1, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_RaceFramesFallen, headless_dirt_1_no_ragdolls, 1, 1, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceFramesFallen, headless_dirt_1_none_down, 1, 1, 0, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceFramesFallen, headless_dirt_1_one_thrown, 1, 1, 1, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceFramesFallen, headless_dirt_1_three_thrown, 1, 1, 3, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceFramesFallen, headless_dirt_1_six_thrown, 1, 1, 6, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RaceFramesFallen, headless_dirt_1_six_down_no_ragdolls, 1, 1, 6, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // From the load being asked for at the level selection to the race's first frame (drawn, when
 // drawing). Each iteration goes there and, untimed, back.

@@ -10,6 +10,7 @@
 #include "engine/object/Engine.h"
 #include "engine/object/Object.h"
 #include "engine/platform/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -168,7 +169,11 @@ bool Animator::PlayFaded(std::string_view state, float normalizedTime, float fad
     current_ = it->first;
     time_ = std::max(0.0f, normalizedTime) * it->second.duration;
     reported_.clear();
-    Apply();
+    Compute();
+    if (Culled())
+        HoldPose();
+    else
+        Write(output_);
     return true;
 }
 
@@ -234,12 +239,29 @@ void Animator::OnEnabled() {
     });
 }
 
+void Animator::HoldPose() {
+    poseWaiting_ = true;
+    if (beforeDraw_) return;
+    if (auto* render = GetEngine().FindService<RenderSystem>())
+        beforeDraw_ = render->AddBeforeDrawOnDemand([self = Ref<Animator>(this)] {
+            if (Animator* a = self.Get(); a && a->poseWaiting_) a->WritePose();
+        });
+}
+
 // Like a frame update, the animation step waits for the scene-start hook.
 void Animator::OnSceneStart() { started_ = true; }
 
 void Animator::OnDisabled() {
     GetEngine().RemoveSystem(system_);
     system_ = 0;
+    if (auto* render = GetEngine().FindService<RenderSystem>(); render && beforeDraw_) render->RemoveBeforeDrawOnDemand(beforeDraw_);
+    beforeDraw_ = 0;
+}
+
+bool Animator::Culled() const {
+    if (cullingMode != Culling::CullUpdateTransforms) return false;
+    const auto* render = GetEngine().FindService<RenderSystem>();
+    return !render || !render->DrawsEveryFrame();
 }
 
 bool Animator::Holds(const Transition& t) const {
@@ -279,7 +301,8 @@ void Animator::FireEvents(float from, float to) {
 
 void Animator::Advance(float seconds) {
     const Ref<Animator> self(this);
-    RestoreBeforeIK();
+    const bool culled = Culled();
+    if (!culled) RestoreBeforeIK();
     if (!current_.empty()) {
         const State& s = states_.at(current_);
         const float from = time_;
@@ -300,9 +323,26 @@ void Animator::Advance(float seconds) {
                 }
                 if (PlayFaded(t.to, 0, t.duration)) break;
             }
-            if (current_ == before) Apply();
+            if (current_ == before) {
+                Compute();
+                if (!culled) Write(output_);
+            }
         }
     }
+    if (culled) {
+        HoldPose();
+        return;
+    }
+    RunIK();
+}
+
+void Animator::WritePose() {
+    const Ref<Animator> self(this);
+    RestoreBeforeIK();
+    // Before a first step there is no pose yet: the joints keep theirs.
+    if (output_.driven.size() == bindings_.size()) Write(output_);
+    if (!self) return;
+    poseWaiting_ = false;
     RunIK();
 }
 
@@ -444,7 +484,7 @@ void Animator::RestoreBeforeIK() {
     beforeIK_.clear();
 }
 
-void Animator::Apply() {
+void Animator::Compute() {
     Sample(states_.at(current_).motion, time_, sampled_, 0);
     if (fadeDuration_ > 0) {
         const float t = std::min(1.0f, fadeElapsed_ / fadeDuration_);
@@ -455,7 +495,6 @@ void Animator::Apply() {
     } else {
         std::swap(output_, sampled_);
     }
-    Write(output_);
 }
 
 void Animator::Write(const Pose& pose) {

@@ -102,6 +102,16 @@ public:
     // Advances by `seconds`, applies the pose and runs the inverse-kinematics step (what each frame does).
     void Advance(float seconds);
 
+    // CullUpdateTransforms: while nothing draws frames as they run (a headless game), states, times,
+    // blends and events go on, but the pose reaches the joints (the inverse-kinematics step with it)
+    // only when asked: by WritePose, and before each draw on demand. A figure only drawn costs
+    // nothing to pose there; whatever reads its joints for another use asks first.
+    enum class Culling { AlwaysAnimate, CullUpdateTransforms };
+    Culling cullingMode = Culling::AlwaysAnimate;
+    // Puts the pose of the last step on the joints and runs the inverse-kinematics step with the
+    // goals as they are now: the same joints whether the frames wrote their poses or not.
+    void WritePose();
+
     // --- inverse kinematics ---
     // The joints of a limb, by path below this object as for tracks, and the way its middle joint
     // bends (knees forward, elbows out), in this object's space.
@@ -204,7 +214,9 @@ private:
     void Sample(const Motion& motion, float time, Pose& out, size_t depth);
     void SampleClip(const AnimationClip& clip, float time, Pose& out);
     void Mix(const Pose& a, const Pose& b, float t, Pose& out) const;
-    void Apply();
+    bool Culled() const;
+    void HoldPose();  // a culled step: the pose waits for WritePose or a draw on demand
+    void Compute();  // the pose of the current state and fade into output_
     void Write(const Pose& pose);
 
     void RestoreBeforeIK();
@@ -235,6 +247,8 @@ private:
     std::vector<std::pair<Ref<Transform>, glm::quat>> beforeIK_;
 
     Engine::SystemId system_ = 0;
+    int beforeDraw_ = 0;     // the render system's call before a draw on demand
+    bool poseWaiting_ = false;  // a culled step's pose is not on the joints yet
     bool createdHookRan_ = false;
     bool started_ = false;
 };

@@ -118,6 +118,23 @@ void RenderSystem::RemoveOverlay(int id) {
     std::erase_if(overlays_, [id](const OverlayEntry& e) { return e.id == id; });
 }
 
+int RenderSystem::AddBeforeDrawOnDemand(std::function<void()> call) {
+    beforeDrawOnDemand_.emplace_back(nextBeforeDrawId_, std::move(call));
+    return nextBeforeDrawId_++;
+}
+
+void RenderSystem::RemoveBeforeDrawOnDemand(int id) {
+    std::erase_if(beforeDrawOnDemand_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void RenderSystem::CatchUpBeforeDrawOnDemand() {
+    if (!drawOnDemand_) return;
+    for (size_t i = 0; i < beforeDrawOnDemand_.size(); ++i) {
+        auto call = beforeDrawOnDemand_[i].second;  // a call may remove itself
+        call();
+    }
+}
+
 void RenderSystem::Add(Camera* c) { AddUnique(cameras_, c); }
 void RenderSystem::Remove(Camera* c) { std::erase(cameras_, c); }
 void RenderSystem::Add(Renderer* r) { AddUnique(renderers_, r); }
@@ -286,6 +303,7 @@ bool RenderSystem::EnsureDevice() {
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
+    CatchUpBeforeDrawOnDemand();
     if (!EnsureDevice()) return;
     device_->SetScreenSize(screenSize_);
     RenderTexture* target = camera.targetTexture.get();
@@ -298,6 +316,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
 }
 
 std::shared_ptr<Texture> RenderSystem::CaptureScreen() {
+    CatchUpBeforeDrawOnDemand();
     const bool sourceTried = !device_ && deviceSource_;
     if (!EnsureDevice() && sourceTried) return nullptr;
     // A window's kept picture is what it shows.

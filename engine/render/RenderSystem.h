@@ -92,6 +92,11 @@ public:
     // Drawing on demand (headless runs): frames draw nothing, and a capture draws the screen as it is
     // at that moment. Saves a software renderer's full frame when nobody looks at it.
     void SetDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
+    bool DrawsEveryFrame() const { return !drawOnDemand_; }
+    // Calls made before each draw on demand (a capture, a camera drawn by hand), in the order they
+    // were added: what is kept up to date only for drawing catches up there.
+    int AddBeforeDrawOnDemand(std::function<void()> call);
+    void RemoveBeforeDrawOnDemand(int id);
     // Draws one camera now (Camera::Render), making the device from its source if there is none yet.
     void RenderCamera(Camera& camera);
     // The last frame shown, top row first. Null (after an error line) with the null renderer.
@@ -155,6 +160,9 @@ private:
     std::vector<DirectionalLight*> lights_;
     std::vector<ParticleSystem*> particles_;
     std::vector<SpriteRenderer*> sprites_;
+    std::vector<std::pair<int, std::function<void()>>> beforeDrawOnDemand_;
+    int nextBeforeDrawId_ = 1;
+    void CatchUpBeforeDrawOnDemand();
     struct OverlayEntry {
         int id, order;
         Overlay fn;

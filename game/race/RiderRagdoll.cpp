@@ -73,6 +73,9 @@ void RiderRagdoll::FixedUpdate() {
 
 void RiderRagdoll::Throw() {
     const Rigidbody& bike = *bike_;
+    // The pose as of now, hands and feet on the bike, whether the frames put it on the joints (drawn)
+    // or not (headless): a race throws its riders the same either way.
+    if (anim::Animator* a = animator_.Get()) a->WritePose();
     for (const Bone& bone : bones) {
         if (!bone.body || !bone.joint) continue;
         Transform& capsule = bone.body->GetTransform();

@@ -218,6 +218,9 @@ void BuildRagdoll(Engine& engine, RiderFigure& figure) {
         capsule.SetCenter({0, part.centreY, 0});
         auto& body = o.AddComponent<Rigidbody>();
         body.SetMass(part.kg);
+        // Its mass is along the part, not at the joint it hangs from; and the sweep that keeps a fast
+        // body from passing through the road goes from there.
+        body.SetCenterOfMass({0, part.centreY, 0});
         body.SetDrag(kRagdollDrag);
         body.SetAngularDrag(kRagdollAngularDrag);
         body.SetContinuousCollision(true);
@@ -374,6 +377,8 @@ RiderFigure SeatRiderOnBike(Engine& engine, Object& bikeRoot, int bike, const Ri
     const glm::vec3 seat = kRiderSeat * scale;
     figure.root->GetTransform().SetLocalPosition(seat);
     figure.root->GetTransform().SetLocalScale(glm::vec3(scale));
+    // A headless race draws nobody: the pose matters there only to the ragdoll, which asks for it.
+    figure.animator->cullingMode = Animator::Culling::CullUpdateTransforms;
     // The rider falls when the bike does (its RiderRagdoll throws it) and is put back on the seat when
     // it sits again.
     figure.root->AddComponent<EnableRagdoll>();

@@ -8,6 +8,7 @@
 #include "engine/anim/TwoBoneIK.h"
 #include "engine/object/Engine.h"
 #include "engine/platform/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "tests/engine/anim/Figure.h"
 
 namespace pm::anim {
@@ -252,6 +253,53 @@ TEST_F(IKTest, LimbsThatCannotBeSolvedAndValuesThatAreNotFiniteAreErrorLinesOnce
     EXPECT_EQ(animator.GetIKPosition(IKGoal::LeftFoot), glm::vec3(0, 0.4f, 0.3f));
     EXPECT_EQ(animator.GetIKPositionWeight(IKGoal::LeftFoot), 1);
     EXPECT_EQ(animator.GetIKRotation(IKGoal::LeftFoot), glm::quat(1, 0, 0, 0));
+}
+
+// A figure nobody draws each frame (a headless game) is culled: its joints keep still until asked, and
+// then hold what an animated twin's hold, mid-fade and with its IK, so that whatever reads them then
+// (a capture, a ragdoll taking the pose) sees the same either way; drawing each frame, it animates.
+TEST_F(IKTest, ACulledFigureIsPosedOnlyWhenAskedAndThenJustAsItsAnimatedTwin) {
+    RenderSystem render(engine, nullptr);
+    render.SetDrawOnDemand(true);
+    Leg twin(engine);
+    for (Animator* a : {&animator, twin.animator}) {
+        a->AddState("Straight", testing::Pose("Straight", {{"Hip", glm::quat(1, 0, 0, 0)}, {"Hip/Knee", glm::quat(1, 0, 0, 0)}}));
+        a->AddState("Bent", testing::Pose("Bent", {{"Hip", AboutX(-30)}, {"Hip/Knee", AboutX(60)}}));
+        a->AddTrigger("bend");
+        a->AddTransition({"Straight", "Bent", {{"bend", Animator::Condition::Mode::If}}, false, 1, 0.5f});
+        a->Play("Straight");
+        a->SetIKPosition(IKGoal::LeftFoot, {0, 0.4f, 0.3f});
+        a->SetIKPositionWeight(IKGoal::LeftFoot, 1);
+    }
+    animator.cullingMode = Animator::Culling::CullUpdateTransforms;
+    const Transform* joints[] = {leg.hip, leg.knee, leg.ankle};
+    const Transform* twins[] = {twin.hip, twin.knee, twin.ankle};
+    const auto sameAsTwin = [&] {
+        for (int i = 0; i < 3; ++i)
+            if (joints[i]->LocalRotation() != twins[i]->LocalRotation()) return false;
+        return true;
+    };
+    Frames(3);
+    animator.SetTrigger("bend");
+    twin.animator->SetTrigger("bend");
+    Frames(12);
+    ASSERT_TRUE(twin.animator->InTransition());
+    EXPECT_EQ(leg.knee->LocalRotation(), glm::quat(1, 0, 0, 0)) << "culled, nothing reached the joints";
+    EXPECT_LT(glm::length(leg.ankle->Position()), 1e-6f);
+
+    animator.WritePose();
+    EXPECT_TRUE(sameAsTwin()) << "asked, the pose of the last step with its IK";
+    Frames(6);
+    EXPECT_FALSE(sameAsTwin()) << "the fade went on, and the joints kept still";
+    log.Clear();
+    render.CaptureScreen();  // the null renderer has nothing to capture; the pose is caught up first
+    EXPECT_TRUE(sameAsTwin()) << "a draw on demand catches the pose up";
+
+    render.SetDrawOnDemand(false);
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        ASSERT_TRUE(sameAsTwin()) << "drawn every frame, it animates every frame, frame " << i;
+    }
 }
 
 }  // namespace

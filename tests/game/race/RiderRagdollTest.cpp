@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
 #include "game/race/CrashRecovery.h"
 #include "game/race/EnableRagdoll.h"
 #include "game/race/RiderRagdoll.h"
@@ -171,14 +172,21 @@ TEST(RiderRagdoll, KneesAndElbowsBendOnlyTheirOwnWayWhileTheRiderTumbles) {
     EXPECT_LT(outside, samples / 20);
 }
 
-TEST(RiderRagdoll, AThrowIsTheSameEveryRun) {
-    const auto run = [] {
+// The same every run, and the same whether the frames are drawn (each puts the figure's pose on its
+// joints) or not (a headless race, where the throw asks for the pose): replays and checks depend on it.
+TEST(RiderRagdoll, AThrowIsTheSameEveryRunDrawnOrNot) {
+    const auto run = [](bool drawn) {
         FallRig fall(true, 85, 12);
+        RenderSystem render(fall.rig.engine, nullptr);
+        render.SetDrawOnDemand(!drawn);
         fall.rig.Steps(kSteps);
         EXPECT_TRUE(fall.figure.ragdoll->Thrown());
-        return fall.rig.Checksum();
+        glm::vec3 hips = fall.figure.joints[0]->Position();
+        return std::pair(fall.rig.Checksum(), hips);
     };
-    EXPECT_EQ(run(), run());
+    const auto headless = run(false);
+    EXPECT_EQ(run(false), headless);
+    EXPECT_EQ(run(true), headless);
 }
 
 // How deep the lowest point of a capsule lies under the road below it (0 when clear of it).
@@ -210,7 +218,7 @@ TEST(RiderRagdoll, ARiderThrownAtSpeedLiesOnTheRoadNotInIt) {
     constexpr size_t kTrunk = 3;            // pelvis, chest and head lead the bones
     constexpr float kTrunkMostDepth = 0.05f;  // m: a contact's give, well short of the trunk's 0.13 m radius
     constexpr float kLimbMostDepth = 0.12f;   // a fast hand or foot may dig in for a step or two, no more
-    constexpr float kRestingDepth = 0.02f;
+    constexpr float kRestingDepth = 0.04f;  // still sliding as it sits again: a contact's give
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FallRig fall(c.computer, c.roll, c.speed);
