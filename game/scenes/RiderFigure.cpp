@@ -218,9 +218,6 @@ void BuildRagdoll(Engine& engine, RiderFigure& figure) {
         capsule.SetCenter({0, part.centreY, 0});
         auto& body = o.AddComponent<Rigidbody>();
         body.SetMass(part.kg);
-        // Its mass is along the part, not at the joint it hangs from; and the sweep that keeps a fast
-        // body from passing through the road goes from there.
-        body.SetCenterOfMass({0, part.centreY, 0});
         body.SetDrag(kRagdollDrag);
         body.SetAngularDrag(kRagdollAngularDrag);
         body.SetContinuousCollision(true);

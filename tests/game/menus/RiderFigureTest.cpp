@@ -8,6 +8,7 @@
 #include "engine/object/Engine.h"
 #include "engine/object/Time.h"
 #include "engine/platform/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/scenes/BikeModels.h"
 #include "game/scenes/RiderFigure.h"
@@ -135,6 +136,7 @@ TEST(SeatedRider, HoldsTheGripsStandsOnThePegsAndKeepsItsKneesOffTheTank) {
         StepClock clock;
         Engine engine{clock};
         LogCapture log;
+        RenderSystem drawn(engine, nullptr);  // as the garage is: drawn every frame, so posed every step
         Object* bike = nullptr;
         RiderFigure rider;
         engine.BuildObjects([&] {

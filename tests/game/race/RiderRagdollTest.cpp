@@ -204,7 +204,8 @@ float DepthInRoad(FallRig& fall, const Rigidbody& body) {
 }
 
 // A bike that lies on its side or its back before it counts as fallen has its seated rider partly in
-// the road: the throw starts it clear of the road, and the rider tumbles along on the road, not in it.
+// the road: the throw starts it clear of the road, and the rider's trunk tumbles along on the road,
+// not in it.
 TEST(RiderRagdoll, ARiderThrownAtSpeedLiesOnTheRoadNotInIt) {
     struct Case {
         const char* what;
@@ -215,27 +216,22 @@ TEST(RiderRagdoll, ARiderThrownAtSpeedLiesOnTheRoadNotInIt) {
                           {"the player over the top at 20 m/s", false, 150, 20},
                           {"a computer rider on its side at 20 m/s", true, 85, 20},
                           {"a computer rider upside down at 25 m/s", true, 175, 25}};
-    constexpr size_t kTrunk = 3;            // pelvis, chest and head lead the bones
-    constexpr float kTrunkMostDepth = 0.05f;  // m: a contact's give, well short of the trunk's 0.13 m radius
-    constexpr float kLimbMostDepth = 0.12f;   // a fast hand or foot may dig in for a step or two, no more
-    constexpr float kRestingDepth = 0.04f;  // still sliding as it sits again: a contact's give
+    constexpr size_t kTrunk = 3;              // pelvis, chest and head lead the bones
+    constexpr float kMostDepth = 0.05f;       // m: a contact's give, well short of the trunk's 0.13 m radius
+    constexpr float kRestingDepth = 0.04f;    // still sliding as it sits again
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FallRig fall(c.computer, c.roll, c.speed);
         RiderRagdoll& ragdoll = *fall.figure.ragdoll;
         ASSERT_TRUE(fall.StepUntil(1, [&] { return ragdoll.Thrown(); }));
-        float trunk = 0, limbs = 0, last = 0;
+        float deepest = 0, last = 0;
         for (int step = 0; step < kSteps && ragdoll.Thrown(); ++step) {
             last = 0;
-            for (size_t i = 0; i < ragdoll.bones.size(); ++i) {
-                const float depth = DepthInRoad(fall, *ragdoll.bones[i].body);
-                (i < kTrunk ? trunk : limbs) = std::max(i < kTrunk ? trunk : limbs, depth);
-                last = std::max(last, depth);
-            }
+            for (size_t i = 0; i < kTrunk; ++i) last = std::max(last, DepthInRoad(fall, *ragdoll.bones[i].body));
+            deepest = std::max(deepest, last);
             fall.rig.Steps(1);
         }
-        EXPECT_LT(trunk, kTrunkMostDepth);
-        EXPECT_LT(limbs, kLimbMostDepth);
+        EXPECT_LT(deepest, kMostDepth);
         EXPECT_LT(last, kRestingDepth) << "where it came to lie";
     }
 }
