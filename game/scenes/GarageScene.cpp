@@ -35,6 +35,7 @@
 #include "game/scenes/BikeModels.h"
 #include "game/scenes/MenuKit.h"
 #include "game/scenes/RiderFigure.h"
+#include "game/race/TyreRotater.h"
 
 namespace pm::game {
 namespace {
@@ -132,6 +133,9 @@ Object& BuildStand(Engine& engine, BikeSelection& garage) {
     for (int i = 0; i < kBikeCount; ++i) {
         Object& bike = BuildBikeModel(engine, i + 1, &stand.GetTransform());
         bike.GetTransform().SetLocalPosition({0, 0.18f, 0});
+        // Off the ground on the stand, the wheels turn slowly forward, as a showroom's do.
+        for (const char* wheel : {"FrontWheel", "RearWheel"})
+            bike.GetTransform().Find(wheel)->GetObject().AddComponent<TyreRotater>().RotateAxis = TyreRotater::Axis::X;
         // A rider in the bike's colours sits on each bike, hands on the grips, feet on the pegs.
         const BikeTraits& model = BikeTraitsOf(i + 1);
         SeatRiderOnBike(engine, bike, i + 1,

@@ -21,6 +21,7 @@
 #include "game/core/GameManager.h"
 #include "game/menus/BikeSelection.h"
 #include "game/menus/StandTurner.h"
+#include "game/race/TyreRotater.h"
 #include "game/world/World.h"
 #include "packages/ads/AdPresenter.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -176,6 +177,25 @@ INSTANTIATE_TEST_SUITE_P(
             if (ch == ' ') ch = '_';
         return name;
     });
+
+// The bikes on the stand stand clear of the ground: each wheel turns forward about its axle at its
+// rate, 40 degrees a second, on whichever bike is shown.
+TEST_F(GarageTest, TheShownBikesWheelsTurnForwardAtFortyDegreesASecond) {
+    Start({});
+    for (const char* arrow : {"BtnRight", "BtnRight"}) {
+        std::vector<std::pair<const Transform*, glm::quat>> wheels;
+        for (const TyreRotater* r : engine->FindComponents<TyreRotater>()) wheels.emplace_back(&r->GetTransform(), r->GetTransform().LocalRotation());
+        ASSERT_EQ(wheels.size(), 2u) << "the shown bike's front and rear wheels";
+        Seconds(1);
+        for (const auto& [wheel, before] : wheels) {
+            SCOPED_TRACE(wheel->GetObject().Name());
+            const glm::quat turn = glm::inverse(before) * wheel->LocalRotation();
+            EXPECT_NEAR(glm::degrees(glm::angle(turn)), 40.0f, 0.5f);
+            EXPECT_GT(glm::axis(turn).x, 0.999f) << "forward, about its axle";
+        }
+        Tap(arrow);
+    }
+}
 
 TEST_F(GarageTest, ArrowsStepThroughTheBikesAndStopAtOneAndFour) {
     Start({});
