@@ -66,12 +66,12 @@ void RiderRagdoll::FixedUpdate() {
     const bike::BikeState* state = BikeState();
     if (!state || !bike_ || !rig || !fall_ || !reset_ || !seat_) return;
     if (!thrown_ && state->fallen)
-        Throw();
+        Throw(*state);
     else if (thrown_ && !state->fallen)
         Seat();
 }
 
-void RiderRagdoll::Throw() {
+void RiderRagdoll::Throw(const bike::BikeState& state) {
     const Rigidbody& bike = *bike_;
     // The pose as of now, hands and feet on the bike, whether the frames put it on the joints (drawn)
     // or not (headless): a race throws its riders the same either way.
@@ -90,12 +90,15 @@ void RiderRagdoll::Throw() {
     }
     LiftClearOfGround();
     rig->SetActive(true);
-    // Off the top of the falling bike: clear of it rather than tangled in it on the ground.
+    // Off the top of the falling bike: clear of it rather than tangled in it on the ground. A hit
+    // stops the bike, not its rider, who goes on at the speed the bike had before it.
     const glm::vec3 toss = bike.Rotation() * glm::vec3(0, kTossSpeed, 0);
     for (const Bone& bone : bones)
         if (bone.body && bone.joint) {
-            bone.body->SetVelocity(bike.GetPointVelocity(bone.joint->Position()) + toss);
-            bone.body->SetAngularVelocity(bike.AngularVelocity());
+            const glm::vec3 carried =
+                state.fallenByHit ? state.velocityBeforeHit : bike.GetPointVelocity(bone.joint->Position());
+            bone.body->SetVelocity(carried + toss);
+            bone.body->SetAngularVelocity(state.fallenByHit ? glm::vec3(0.0f) : bike.AngularVelocity());
         }
     if (anim::Animator* a = animator_.Get()) a->SetEnabled(false);
     reset_->SetEnabled(false);

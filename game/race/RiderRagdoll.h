@@ -28,10 +28,11 @@ class ResetPosition;
 
 // A rider's ragdoll: a capsule body per part of the figure (pelvis, chest, head, upper and lower
 // limbs), joined as a body is, all under `rig`, which stays inactive while the rider sits on its bike:
-// the bodies are out of the physics, costing nothing. When the bike falls the rider is thrown: each
-// capsule takes the pose of its joint of the figure and the velocity the bike has at that point (and a
-// toss off the bike's top), the
-// figure's EnableRagdoll lets go of the bike, the animation stops and the joints follow the capsules.
+// the bodies are out of the physics, costing nothing. When the bike falls (tipped over, or a hard hit
+// head on: the bike model judges both) the rider is thrown: each capsule takes the pose of its joint
+// of the figure and the velocity the bike has at that point (after a hit, the velocity the bike had
+// before it) and a toss off the bike's top, the figure's EnableRagdoll lets go of the bike, the
+// animation stops and the joints follow the capsules.
 // Once the bike stands again (put back on the road) the rider sits on it again: the rig goes out, the
 // figure's ResetPosition puts it back on the seat and the animation takes over. The bike is the first
 // rigid body above the figure (a player's BikePhysics or a computer rider's VehicleController); a
@@ -68,7 +69,7 @@ protected:
 
 private:
     const bike::BikeState* BikeState() const;
-    void Throw();
+    void Throw(const bike::BikeState& state);
     void LiftClearOfGround();
     void Seat();
 

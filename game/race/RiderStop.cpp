@@ -10,12 +10,18 @@
 namespace pm::game {
 
 void StopComputerRider(Object& rider) {
-    if (auto* controller = rider.GetComponent<vehicle::VehicleController>()) {
+    auto* controller = rider.GetComponent<vehicle::VehicleController>();
+    if (controller) {
         controller->externallyControlled = false;
         controller->KillEngine();
     }
     if (auto* driver = rider.GetComponent<vehicle::ComputerDriver>()) rider.GetEngine().Destroy(*driver);
-    if (auto* body = rider.GetComponent<Rigidbody>()) body->SetVelocity(glm::vec3(0.0f));
+    auto* body = rider.GetComponent<Rigidbody>();
+    if (!body) return;
+    if (controller)
+        controller->Bike().Halt(*body);
+    else
+        body->SetVelocity(glm::vec3(0.0f));
 }
 
 }  // namespace pm::game

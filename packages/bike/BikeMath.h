@@ -71,4 +71,8 @@ struct Gearbox {
 // Engine speed (rpm) for a wheel turning at `wheelSpin` (rad/s) through `ratio`.
 float WheelRpm(float wheelSpin, float ratio);
 
+// m/s of speed along `forward`'s level heading lost from velocity `before` to `after`; 0 for a bike
+// pointing straight up or down, which has no heading. What a head-on hit takes and a landing does not.
+float HitSpeedLoss(glm::vec3 before, glm::vec3 after, glm::vec3 forward);
+
 }  // namespace pm::bike

@@ -154,8 +154,15 @@ void BikeModel::Reset(Rigidbody& chassis, glm::vec3 position, glm::quat rotation
     state_ = BikeState{};
     state_.falls = falls;
     tiltTime_ = 0.0f;
+    lastVelocity_.reset();
     steerTrim_ = 0.0f;
     targetLean_ = 0.0f;
+}
+
+void BikeModel::Halt(Rigidbody& chassis) {
+    chassis.SetVelocity(glm::vec3(0.0f));
+    chassis.SetAngularVelocity(glm::vec3(0.0f));
+    lastVelocity_.reset();
 }
 
 // What one step reads of the chassis and of the ground under it.
@@ -480,10 +487,14 @@ void BikeModel::Account(const Frame& f, const BikeInput& input, const Demand& d,
     state_.grounded = f.grounded;
     state_.airborneTime = f.grounded ? 0.0f : state_.airborneTime + dt;
     tiltTime_ = f.tipped ? tiltTime_ + dt : 0.0f;
-    if (!state_.fallen && tiltTime_ >= s.fallSeconds) {
+    const bool hit = lastVelocity_ && HitSpeedLoss(*lastVelocity_, f.velocity, f.forward) * kKmh > s.hitFallSpeed;
+    if (!state_.fallen && (hit || tiltTime_ >= s.fallSeconds)) {
         state_.fallen = true;
+        state_.fallenByHit = hit;
+        if (hit) state_.velocityBeforeHit = *lastVelocity_;
         ++state_.falls;
     }
+    lastVelocity_ = f.velocity;
 }
 
 Rigidbody& AddBikeBody(Object& object, const BikeSettings& settings) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -55,7 +56,9 @@ struct BikeState {
     float targetLean = 0.0f;
     bool grounded = false;     // a wheel touches
     float airborneTime = 0.0f;  // s since a wheel last touched; 0 on the ground
-    bool fallen = false;        // tilted past the fall angle long enough; lies on its body until Reset
+    bool fallen = false;        // tilted past the fall angle long enough, or a hard hit; lies on its body until Reset
+    bool fallenByHit = false;   // the fall was a hard hit (BikeSettings::hitFallSpeed)
+    glm::vec3 velocityBeforeHit{0.0f};  // m/s the chassis had the step before that hit: what its rider keeps
     int falls = 0;              // falls so far: a race that polls sees each one
     std::array<WheelState, 2> wheels;  // front, rear
 };
@@ -104,6 +107,8 @@ public:
     // Puts the bike at a pose, at rest, its state as new but its count of falls (a fall, a computer
     // rider stuck, a restart). The pose takes effect at the next physics step.
     void Reset(Rigidbody& chassis, glm::vec3 position, glm::quat rotation);
+    // Stops the chassis dead where it is (a rider halted past the finish): a stop by hand, not a hit.
+    void Halt(Rigidbody& chassis);
 
 private:
     struct Contact;
@@ -130,6 +135,7 @@ private:
     bool activeControl_ = true;
     BikeState state_;
     float tiltTime_ = 0.0f;   // s spent tilted past the fall angle
+    std::optional<glm::vec3> lastVelocity_;  // the chassis' velocity as the last step read it; none after a Reset
     float steerTrim_ = 0.0f;   // rad the rider holds the bars off the angle the lean asks
     float targetLean_ = 0.0f;  // rad: the lean asked, moving at a rider's pace
 

@@ -83,6 +83,7 @@ std::optional<std::string> BikeSettings::Problem() const {
         {"airUpright", airUpright, 0.0f, 1000.0f, false},
         {"fallDegrees", fallDegrees, 10.0f, 180.0f, false},
         {"fallSeconds", fallSeconds, 0.0f, 10.0f, false},
+        {"hitFallSpeed", hitFallSpeed, 0.0f, 400.0f, true},
     };
     for (const Range& r : ranges)
         if (auto p = Check(r)) return p;

@@ -150,6 +150,26 @@ TEST(RiderRagdoll, AFallingBikeThrowsItsRiderWhoSitsAgainOnceTheBikeIsPutBack) {
     }
 }
 
+TEST(RiderRagdoll, AHeadOnHitThrowsTheRiderOnAtTheSpeedTheBikeHadBeforeIt) {
+    FallRig fall(false, 0, 20);
+    const pm::testing::TrackMark ahead = fall.layout.MarkAt(65);
+    Object& wall = fall.rig.engine.CreateObject("Wall");
+    wall.GetTransform().SetPosition(ahead.position + glm::vec3(0, 1.5f, 0));
+    wall.GetTransform().SetRotation(glm::quatLookAtLH(ahead.forward, glm::vec3(0, 1, 0)));
+    wall.AddComponent<BoxCollider>(glm::vec3(30, 3, 0.5f));
+    RiderRagdoll& ragdoll = *fall.figure.ragdoll;
+    const auto& state = fall.bike->GetComponent<bike::BikePhysics>()->State();
+    ASSERT_TRUE(fall.StepUntil(1, [&] { return ragdoll.Thrown(); }));
+    EXPECT_TRUE(state.fallenByHit);
+    const glm::vec3 heading = glm::normalize(glm::vec3(ahead.forward.x, 0, ahead.forward.z));
+    glm::vec3 mean(0);
+    for (const RiderRagdoll::Bone& bone : ragdoll.bones) mean += bone.body->Velocity() / static_cast<float>(ragdoll.bones.size());
+    EXPECT_LT(glm::dot(fall.body->Velocity(), heading), 8.0f) << "the wall stopped the bike";
+    EXPECT_GT(glm::dot(mean, heading), 16.0f) << "not its rider";
+    ASSERT_TRUE(fall.StepUntil(3, [&] { return !ragdoll.Thrown(); }));
+    EXPECT_EQ(ragdoll.Throws(), 1);
+}
+
 TEST(RiderRagdoll, KneesAndElbowsBendOnlyTheirOwnWayWhileTheRiderTumbles) {
     FallRig fall(false, 120, 20);
     RiderRagdoll& ragdoll = *fall.figure.ragdoll;

@@ -330,6 +330,43 @@ TEST_F(BikeRide, AFallIsReportedOnceAndAResetPutsTheBikeBackOnItsWheels) {
     }
 }
 
+TEST_F(BikeRide, AHardHitHeadOnThrowsTheRiderAndAGrazeASlowBumpOrALandingDoNot) {
+    struct Case {
+        const char* name;
+        float kmh;
+        float yawDegrees;  // of the ride, from straight at the wall
+        float height;      // m the bike starts above the road
+        bool thrown;
+    };
+    const Case cases[] = {
+        {"into the wall at 70 km/h", 70, 0, 0, true},
+        {"into the wall at 50 km/h, a little askew", 50, 15, 0, true},
+        {"a bump into the wall at 25 km/h", 25, 0, 0, false},
+        {"a graze along the wall at 90 km/h", 90, 80, 0, false},
+        {"a landing from 3 m at 90 km/h", 90, 180, 3, false},
+    };
+    Flat(dirt);
+    Object& wall = engine.CreateObject("Wall");
+    wall.GetTransform().SetPosition({0, 1.5f, 0.5f});
+    wall.AddComponent<BoxCollider>(glm::vec3(200, 3, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 2.5 m short of the wall's face, riding at it (the landing rides away from it).
+        const float yaw = glm::radians(c.yawDegrees);
+        const glm::vec3 heading(std::sin(yaw), 0, std::cos(yaw));
+        BikePhysics& bike = Bike("Bike", {0, c.height, -2.5f}, {0, c.yawDegrees, 0});
+        const glm::vec3 velocity = heading * (c.kmh / kKmh);
+        Body(bike).SetVelocity(velocity);
+        bike.accelFwd = 0.3f;
+        Seconds(1.5f);
+        EXPECT_EQ(bike.State().fallen, c.thrown);
+        EXPECT_EQ(bike.State().fallenByHit, c.thrown);
+        EXPECT_EQ(bike.State().falls, c.thrown ? 1 : 0);
+        if (c.thrown) EXPECT_GT(glm::dot(bike.State().velocityBeforeHit, heading) * kKmh, 40.0f);
+        engine.DestroyImmediate(bike.GetObject());
+    }
+}
+
 TEST_F(BikeRide, AResetPutsARidingBikeAtRestWithNothingOfItsRideLeft) {
     Flat(dirt, glm::vec3(0), 3000);
     BikePhysics& bike = Bike("Bike", {0, 0, -1200});
