@@ -256,7 +256,7 @@ void BuildCamera(RaceSceneParts& parts, Game_Controller& controller) {
     camera.farClipPlane = parts.drawDistance;
     camera.fieldOfView = 60;
     o.AddComponent<RaceCamera>().target = &parts.player->GetTransform();
-    if (parts.mode == tracks::TrackMode::Snow) BuildSnowfall(parts.engine, o);
+    if (const WeatherFall* fall = LevelWeather(parts.mode, parts.level)) BuildWeather(parts.engine, o, *fall);
     o.SetActive(false);
     controller.mainCamera = parts.mainCamera = &o;
 }

@@ -108,30 +108,35 @@ void BuildStartFixtures(const RaceSceneParts& parts, Transform& set) {
     barrel.AddComponent<AddingForce>();
 }
 
-void BuildSnowfall(Engine& engine, Object& camera) {
-    Object& snow = engine.CreateObject("Snowfall", &camera.GetTransform());
-    // Flakes drift down from a few points above and ahead of the view, spread wide.
+const WeatherFall* LevelWeather(tracks::TrackMode mode, int level) {
+    if (mode == tracks::TrackMode::Snow) return &kSnowfall;
+    return level == 3 || level == 7 || level == 10 ? &kShower : nullptr;
+}
+
+void BuildWeather(Engine& engine, Object& camera, const WeatherFall& fall) {
+    Object& drops = engine.CreateObject(fall.name, &camera.GetTransform());
+    // Drops come down from a few points above and ahead of the view, spread wide.
     for (const float x : {-6.0f, 0.0f, 6.0f}) {
-        Object& cloud = engine.CreateObject("SnowCloud", &snow.GetTransform());
+        Object& cloud = engine.CreateObject(std::string(fall.name) + "Cloud", &drops.GetTransform());
         cloud.GetTransform().SetLocalPosition({x, 7, 12});
         cloud.GetTransform().SetLocalEulerAngles({90, 0, 0});  // forward points down
-        auto& flakes = cloud.AddComponent<ParticleSystem>();
-        flakes.emissionRate = 60;
-        flakes.startLifetime = 3.5f;
-        flakes.startSpeed = 3;
-        flakes.spreadDegrees = 80;
-        flakes.gravity = {0, -1.2f, 0};
-        flakes.startSize = flakes.endSize = 0.09f;
-        flakes.startColor = flakes.endColor = {1, 1, 1, 0.9f};
-        flakes.maxParticles = 220;
+        auto& emitter = cloud.AddComponent<ParticleSystem>();
+        emitter.emissionRate = fall.rate;
+        emitter.startLifetime = fall.lifetime;
+        emitter.startSpeed = fall.speed;
+        emitter.spreadDegrees = fall.spreadDegrees;
+        emitter.gravity = {0, -fall.gravity, 0};
+        emitter.startSize = emitter.endSize = fall.dropSize;
+        emitter.startColor = emitter.endColor = fall.colour;
+        emitter.maxParticles = fall.maxDrops;
     }
-    snow.SetActive(false);
-    auto& weather = engine.CreateObject("SnowHandler", &camera.GetTransform()).AddComponent<SnowHandler>();
-    weather.snow = &snow;
-    weather.enableMinTime = 2;
-    weather.enableMaxTime = 15;
-    weather.disableMinTime = 20;
-    weather.disableMaxTime = 60;
+    drops.SetActive(false);
+    auto& weather = engine.CreateObject(fall.handlerName, &camera.GetTransform()).AddComponent<SnowHandler>();
+    weather.snow = &drops;
+    weather.enableMinTime = fall.enableMinTime;
+    weather.enableMaxTime = fall.enableMaxTime;
+    weather.disableMinTime = fall.disableMinTime;
+    weather.disableMaxTime = fall.disableMaxTime;
 }
 
 }  // namespace pm::game

@@ -1,6 +1,6 @@
 // What a race scene gives its figures and its start: the computer riders' animation and tricks, the
 // riders seated through the start with their ragdolls ready, the lights, the barrel, the camera on
-// the winner, and snow on the snow tracks only.
+// the winner, snow on the snow tracks and a shower on a few dirt ones.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/race/AIBikeAnimation.h"
 #include "game/race/AIBikeHandler.h"
 #include "game/race/AddingForce.h"
@@ -26,8 +27,9 @@ namespace pm::game {
 namespace {
 
 struct RaceFiguresSceneTest : testing::MenuWorld {
-    void Race(const std::string& scene) {
-        store.SetInt("levelConditions", 2);
+    void Race(const std::string& scene, int level = 2) {
+        store.SetInt("levelConditions", level);
+        store.SetInt("levelConditionsSnow", level);
         Load(scene);
         Frame();
     }
@@ -133,6 +135,51 @@ TEST_F(RaceFiguresSceneTest, SnowTracksSnowInFrontOfTheRaceCamera) {
     const auto* weather = holder->GetComponent<SnowHandler>();
     ASSERT_NE(weather, nullptr);
     EXPECT_EQ(weather->snow.Get(), snow);
+}
+
+// Drops alive now in the fall of weather `name` (0 when the scene has none).
+size_t DropsOf(Engine& engine, const char* name) {
+    Object* fall = engine.FindIncludingInactive(name);
+    if (!fall) return 0;
+    size_t drops = 0;
+    for (size_t i = 0; i < fall->GetTransform().ChildCount(); ++i)
+        if (auto* emitter = fall->GetTransform().Child(i).GetObject().GetComponent<ParticleSystem>())
+            drops += emitter->ParticleCount();
+    return drops;
+}
+
+TEST_F(RaceFiguresSceneTest, AFewDirtTracksHaveALightShowerThatComesOnItsSeededTimeAndTheRestNone) {
+    struct Case {
+        int level;
+        bool shower;
+    };
+    for (const Case c : {Case{3, true}, Case{10, true}, Case{4, false}}) {
+        SCOPED_TRACE(c.level);
+        SnowHandler::SeedSnow(11);
+        Race("GameplayDirt", c.level);
+        EXPECT_EQ(engine.FindIncludingInactive("Snowfall"), nullptr) << "no snow on dirt";
+        Object* shower = engine.FindIncludingInactive("Shower");
+        ASSERT_EQ(shower != nullptr, c.shower);
+        if (!shower) {
+            Run(30);
+            EXPECT_EQ(DropsOf(engine, "Shower"), 0u);
+            continue;
+        }
+        EXPECT_EQ(&shower->GetTransform().Parent()->GetObject(), Game_Controller::Static->mainCamera.Get());
+        const auto* weather = engine.FindIncludingInactive("ShowerHandler")->GetComponent<SnowHandler>();
+        ASSERT_NE(weather, nullptr);
+        EXPECT_EQ(weather->snow.Get(), shower);
+        EXPECT_FALSE(shower->ActiveSelf()) << "it starts dry";
+        double since = 0;
+        while (!shower->ActiveSelf() && since < weather->enableMaxTime + 1) {
+            Run(0.5);
+            since += 0.5;
+        }
+        ASSERT_TRUE(shower->ActiveSelf());
+        EXPECT_GE(since, weather->enableMinTime);
+        Run(0.5);
+        EXPECT_GT(DropsOf(engine, "Shower"), 20u);
+    }
 }
 
 }  // namespace
