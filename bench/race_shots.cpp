@@ -1,8 +1,9 @@
 // race_shots DIR [LEVEL]: a dirt race drawn offscreen at 1280x720 with the player's bike on the
 // autopilot, and a camera of its own over the race camera for each shot: the field of six on the grid
 // (field.png), a computer rider close up in a left and a right turn (lean_left.png, lean_right.png)
-// and in the air (airborne.png), and a rider thrown off after its bike is tipped over (thrown.png,
-// thrown_later.png).
+// and in the air (airborne.png), one halfway through a trick (trick.png), and a rider thrown off
+// after its bike is tipped over (thrown.png, thrown_later.png).
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -25,10 +26,18 @@
 #include "game/core/PrefKeys.h"
 #include "game/race/AIBikeAnimation.h"
 #include "game/race/RiderRagdoll.h"
+#include "game/scenes/RiderFigure.h"
 #include "packages/vehicle/VehicleController.h"
 
 namespace pm {
 namespace {
+
+// Halfway through one of the trick clips, its pose at its fullest.
+bool IsMidTrick(const anim::Animator& animator) {
+    for (const char* trick : game::kTrickStates)
+        if (animator.IsInState(trick)) return std::abs(animator.NormalizedTime() - 0.5f) < 0.05f;
+    return false;
+}
 
 struct Shots {
     bench::DrawnWorld host;
@@ -99,7 +108,7 @@ int Run(const std::filesystem::path& dir, int level) {
 
     game::RiderRagdoll* tipped = nullptr;
     double thrownAt = -1;
-    for (int frame = 0; frame < 60 * 150 && s.taken.size() < 6; ++frame) {
+    for (int frame = 0; frame < 60 * 150 && s.taken.size() < 7; ++frame) {
         s.world.Frame();
         const double now = s.engine.GetTime().GameTime();
         for (game::AIBikeAnimation* f : figures) {
@@ -108,6 +117,7 @@ int Run(const std::filesystem::path& dir, int level) {
             if (!s.taken.count("lean_left") && f->grounded && f->steer < -0.7f) s.CloseUp("lean_left", bike, -1);
             if (!s.taken.count("lean_right") && f->grounded && f->steer > 0.7f) s.CloseUp("lean_right", bike, 1);
             if (!s.taken.count("airborne") && !f->grounded) s.CloseUp("airborne", bike, 1);
+            if (!s.taken.count("trick") && f->animator && IsMidTrick(*f->animator)) s.CloseUp("trick", bike, -1);
         }
         // Some way into the race, the leading computer rider's bike is tipped over.
         if (!tipped && now > 25 && !figures.empty()) {
@@ -123,7 +133,7 @@ int Run(const std::filesystem::path& dir, int level) {
             if (!s.taken.count("thrown_later") && now - thrownAt > 0.7) s.Take("thrown_later", at + glm::vec3(-3.5f, 1.8f, 3.5f), at);
         }
     }
-    for (const char* name : {"field", "lean_left", "lean_right", "airborne", "thrown", "thrown_later"})
+    for (const char* name : {"field", "lean_left", "lean_right", "airborne", "trick", "thrown", "thrown_later"})
         if (!s.taken.count(name)) fmt::print("no {} shot: the race never showed one\n", name);
     std::fflush(stdout);
     return 0;
