@@ -130,10 +130,7 @@ float WheelRpm(float wheelSpin, float ratio) {
 }
 
 float HitSpeedLoss(glm::vec3 before, glm::vec3 after, glm::vec3 forward) {
-    const glm::vec3 level(forward.x, 0.0f, forward.z);
-    const float length = glm::length(level);
-    if (!(length > 1e-3f)) return 0.0f;
-    return glm::dot(before - after, level / length);
+    return glm::dot(before - after, forward);
 }
 
 }  // namespace pm::bike

@@ -71,8 +71,9 @@ struct Gearbox {
 // Engine speed (rpm) for a wheel turning at `wheelSpin` (rad/s) through `ratio`.
 float WheelRpm(float wheelSpin, float ratio);
 
-// m/s of speed along `forward`'s level heading lost from velocity `before` to `after`; 0 for a bike
-// pointing straight up or down, which has no heading. What a head-on hit takes and a landing does not.
+// m/s of speed along the bike's own `forward` (a unit vector) lost from velocity `before` to `after`:
+// what a head-on hit takes, and a landing on ground the bike lines up with (its blow is along the
+// ground's normal, across the bike) does not.
 float HitSpeedLoss(glm::vec3 before, glm::vec3 after, glm::vec3 forward);
 
 }  // namespace pm::bike

@@ -65,9 +65,9 @@ struct BikeSettings {
     float airUpright = 12.0f;       // 1/s²: the turn toward the ground's slope below
     float fallDegrees = 55.0f;      // tilted from the ground's normal past this...
     float fallSeconds = 0.3f;       // ...for this long is a fall
-    // km/h of speed along the bike's level heading lost within one step is a hit that throws the
+    // More km/h of speed along the bike's own length lost within one step is a hit that throws the
     // rider off: a wall, a prop or a bike met head on. Brakes take under 1 km/h a step and a landing's
-    // blow is mostly vertical, so only a collision gets near it; a graze takes a fraction.
+    // blow is across the bike, so only a collision gets near it; a graze takes a fraction.
     float hitFallSpeed = 40.0f;
 
     // Which layers the wheels touch.

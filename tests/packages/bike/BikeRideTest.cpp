@@ -344,17 +344,24 @@ TEST_F(BikeRide, AHardHitHeadOnThrowsTheRiderAndAGrazeASlowBumpOrALandingDoNot) 
         {"a bump into the wall at 25 km/h", 25, 0, 0, false},
         {"a graze along the wall at 90 km/h", 90, 80, 0, false},
         {"a landing from 3 m at 90 km/h", 90, 180, 3, false},
+        {"a landing from 4 m at 100 km/h on a 15 degree climb", 100, 180, 4, false},
     };
     Flat(dirt);
     Object& wall = engine.CreateObject("Wall");
     wall.GetTransform().SetPosition({0, 1.5f, 0.5f});
     wall.AddComponent<BoxCollider>(glm::vec3(200, 3, 1));
+    // A climb out of the ground 20 m along the last ride, beside the others' lane.
+    Object& climb = engine.CreateObject("Climb");
+    climb.GetTransform().SetPosition({300, 0, -22.5f});
+    climb.GetTransform().SetEulerAngles({15, 0, 0});
+    climb.AddComponent<BoxCollider>(glm::vec3(20, 1, 120));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // 2.5 m short of the wall's face, riding at it (the landing rides away from it).
+        // 2.5 m short of the wall's face, riding at it (the landings ride away from it).
         const float yaw = glm::radians(c.yawDegrees);
         const glm::vec3 heading(std::sin(yaw), 0, std::cos(yaw));
-        BikePhysics& bike = Bike("Bike", {0, c.height, -2.5f}, {0, c.yawDegrees, 0});
+        const float lane = c.height > 3 ? 300.0f : 0.0f;
+        BikePhysics& bike = Bike("Bike", {lane, c.height, -2.5f}, {0, c.yawDegrees, 0});
         const glm::vec3 velocity = heading * (c.kmh / kKmh);
         Body(bike).SetVelocity(velocity);
         bike.accelFwd = 0.3f;
