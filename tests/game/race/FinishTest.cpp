@@ -294,6 +294,7 @@ TEST_F(FinishTest, ComputerRidersFinishingFirstStopTwoSecondsAfterTheirFinishAnd
             }
         }
     }
+    Frame();  // the bikes' next step sees the stop
     std::vector<std::string> inOrder;
     for (size_t i : finished[0] <= finished[1] ? std::array<size_t, 2>{0, 1} : std::array<size_t, 2>{1, 0}) {
         Object& rider = *riders[i].object;
@@ -305,6 +306,7 @@ TEST_F(FinishTest, ComputerRidersFinishingFirstStopTwoSecondsAfterTheirFinishAnd
         EXPECT_FALSE(controller->externallyControlled);
         EXPECT_FALSE(controller->EngineRunning());
         EXPECT_LT(speedWhenStopped[i], 1e-3f) << rider.Name();
+        EXPECT_EQ(controller->Bike().State().falls, 0) << rider.Name() << ": a stop by hand is not a hit";
     }
     EXPECT_NE(finished[0], finished[1]);
     EXPECT_EQ(Names(), inOrder);
