@@ -729,11 +729,16 @@ void PhysicsWorld::Impl::Remove(JointRecord* record) {
     dirty = true;
 }
 
+void PhysicsWorld::Impl::IndexOwners() {
+    ownerOf.clear();
+    for (const auto& b : bodies)
+        if (b->body && b->body->GetObject().GetComponent<Rigidbody>() == b->body) ownerOf.emplace(&b->body->GetObject(), b.get());
+}
+
 BodyRecord* PhysicsWorld::Impl::FindOwner(const Collider& collider) const {
-    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
-        Rigidbody* body = t->GetObject().GetComponent<Rigidbody>();
-        if (body && body->record_ && body->record_->world == &self) return body->record_;
-    }
+    if (ownerOf.empty()) return nullptr;
+    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
+        if (const auto found = ownerOf.find(&t->GetObject()); found != ownerOf.end()) return found->second;
     return nullptr;
 }
 
@@ -1057,6 +1062,7 @@ void PhysicsWorld::Impl::Flush() {
     dirty = false;
 
     // Owners first: a collider belongs to the nearest body above it that is in this world.
+    IndexOwners();
     for (auto& c : colliders) {
         if (!c->collider) {
             if (c->owner) c->owner->dirty = true;

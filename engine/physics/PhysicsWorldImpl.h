@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -133,6 +134,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<detail::BodyRecord>> bodies;  // in join order
     std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
     std::vector<std::unique_ptr<detail::JointRecord>> joints;
+    std::unordered_map<const Object*, detail::BodyRecord*> ownerOf;  // see IndexOwners
     std::vector<detail::BodyRecord*> writeOrder;  // parents before children
     std::vector<detail::ColliderRecord*> triggers;  // in the world, in join order
     // Standalone colliders in the world, in join order: riding on a body, and on their own (static
@@ -174,6 +176,10 @@ private:
     void RebuildBody(detail::BodyRecord& record);
     void BuildJoint(detail::JointRecord& record);
     void RemoveJointConstraint(detail::JointRecord& record);
+    // The body an object's first rigid body is, where that body is in this world: Flush looks up every
+    // collider's owner among them, and a lookup by component for each collider and each object above it
+    // cost more than the rest of a flush.
+    void IndexOwners();
     detail::BodyRecord* FindOwner(const Collider& collider) const;
     void SyncFromTransforms();
     void ClampFastBodies();

@@ -155,6 +155,38 @@ TEST_F(RigidbodyTest, SettingTheDragItHasLeavesTheBodyAsItWas) {
                 0, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, AColliderBelongsToTheNearestBodyAboveItAndAnObjectsFirstBodyIsIts) {
+    Object& bike = BoxBody("Bike", {0, 5, 0});
+    Object& frame = engine.CreateObject("Frame");
+    frame.GetTransform().SetParent(&bike.GetTransform());
+    auto& fork = frame.AddComponent<BoxCollider>(glm::vec3(0.2f));
+    Object& rider = BoxBody("Rider", {0, 6, 0});
+    rider.GetTransform().SetParent(&frame.GetTransform());
+    Object& hand = engine.CreateObject("Hand");
+    hand.GetTransform().SetParent(&rider.GetTransform());
+    auto& palm = hand.AddComponent<SphereCollider>(0.1f);
+    Rigidbody& bikeBody = *bike.GetComponent<Rigidbody>();
+    Rigidbody& riderBody = *rider.GetComponent<Rigidbody>();
+    EXPECT_EQ(fork.AttachedRigidbody(), &bikeBody);
+    EXPECT_EQ(palm.AttachedRigidbody(), &riderBody);
+
+    // Without its own body the rider rides on the bike's; with none above, a collider is static.
+    riderBody.SetEnabled(false);
+    EXPECT_EQ(palm.AttachedRigidbody(), &bikeBody);
+    bikeBody.SetEnabled(false);
+    EXPECT_EQ(palm.AttachedRigidbody(), nullptr);
+    EXPECT_EQ(fork.AttachedRigidbody(), nullptr);
+
+    // A second body on the bike joined first: the object's first body is still the one it rides on.
+    bikeBody.SetEnabled(true);
+    riderBody.SetEnabled(true);
+    bike.AddComponent<Rigidbody>();
+    bikeBody.SetEnabled(false);
+    EXPECT_EQ(fork.AttachedRigidbody(), nullptr);
+    bikeBody.SetEnabled(true);
+    EXPECT_EQ(fork.AttachedRigidbody(), &bikeBody);
+}
+
 TEST_F(RigidbodyTest, AxisLocksHoldPositionAndRotation) {
     auto& body = *BoxBody("Box", {0, 5, 0}).GetComponent<Rigidbody>();
     body.SetConstraints(kFreezePositionY | kFreezeRotation);
