@@ -17,6 +17,7 @@
 #include "game/race/Camera6.h"
 #include "game/race/CountDown.h"
 #include "game/race/GamePlayScript.h"
+#include "game/race/RaceSeed.h"
 #include "game/race/RandomCams.h"
 #include "game/race/ScreenShotHandler.h"
 #include "game/race/StartCutScene.h"
@@ -107,10 +108,12 @@ TEST_F(RaceStartContent, SnowPlaysTheFlyByCutSceneWithTheFireAndTheFinalViews) {
     ExpectOneDrawDistance();
 }
 
-// Whichever start a mode plays, its release sets the whole field off along the road.
+// Whichever start a mode plays, its release sets the whole field off along the road. On a seed of
+// its own: in a pack, a rider knocked down at the start is put back, as the race means it to be.
 TEST_F(RaceStartContent, BothStartsSetTheComputerRidersOffAtTheirRelease) {
     for (const char* scene : {"GameplayDirt", "GameplaySnow"}) {
         SCOPED_TRACE(scene);
+        SeedRace(1);
         store->Set(keys::kTutorial, 1);  // no hints holding the first race
         Load(scene);
         Frame();
