@@ -34,8 +34,10 @@ bool CrashRecovery::Stuck(float dt) {
     // Only the time its rider asks it to move counts (the moments between pushing on and backing off
     // included, but not a wait with the controls let go), at whatever speed: against a wall, rocking
     // in a hollow or circling off the road, it gets no further on.
-    if (bike.accelFwd > 0 || bike.accelBack < 0) stuckFor_ += dt;
-    return stuckFor_ >= stuckSeconds;
+    if (!(bike.accelFwd > 0 || bike.accelBack < 0)) return false;
+    stuckFor_ += dt;
+    // Every metre lost is one more to ride again after the put-back: one far behind is not waited for.
+    return stuckFor_ >= stuckSeconds || progress < stuckFrom_ - kLostGround;
 }
 
 void CrashRecovery::FixedUpdate() {

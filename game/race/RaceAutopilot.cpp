@@ -7,6 +7,7 @@
 #include "engine/object/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Settings.h"
+#include "game/race/CrashRecovery.h"
 #include "game/race/RaceRecorder.h"
 #include "game/race/RaceSeed.h"
 #include "packages/bike/BikeMath.h"
@@ -141,6 +142,15 @@ void RaceAutopilot::FixedUpdate() {
     // The physics puts back a body whose pose is not finite: this is a step it has not yet.
     const auto finite = [](glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
     if (!finite(state.position) || !finite(state.forward) || !finite(state.velocity)) return;
+    // Put back on the road by the race, it starts over from there: the wait that brought it there,
+    // or a back-off under way, belongs to the place it left.
+    if (const auto* recovery = bike.Get()->GetComponent<CrashRecovery>();
+        recovery && recovery->PutBacks() != putBacksSeen_) {
+        putBacksSeen_ = recovery->PutBacks();
+        backedFor_ = -1;
+        brain_->Hold();
+        brain_->PutBackMovedTo(state.position);
+    }
     traffic_.clear();
     path->GatherTraffic(body, traffic_);
     if (BackingOff() && BackOff(state, dt)) return;

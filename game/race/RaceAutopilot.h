@@ -89,6 +89,7 @@ private:
     float trustedFor_ = 0;  // seconds on surfaces grippier than it judges
     float feltLowest_ = 0;  // the least grip felt in that time
     float backedFor_ = -1;  // seconds it has backed off; negative while it rides
+    int putBacksSeen_ = 0;  // the bike's put-backs by the race it has started over from
 };
 
 }  // namespace pm::game

@@ -92,7 +92,7 @@ TEST(CrashRecovery, AFallenBikeStandsOnTheCentreLineNoFurtherOnWithItsLapsKept) 
         double before = 0;
         const double at = crash.UntilPutBack(3.0, before);
         ASSERT_GT(at, 0) << "never put back";
-        EXPECT_GT(at, 1.0) << "put back before the beat";
+        EXPECT_GT(at, crash.recovery->beatSeconds) << "put back before the beat";
 
         crash.rig.Steps(kSteps);  // settling on its wheels
         const float distance = crash.position->Distance();
@@ -177,6 +177,22 @@ TEST(CrashRecovery, ABikeStuckAgainstAWallWithTheThrottleOpenIsPutBack) {
     ASSERT_GT(at, 0) << "never put back";
     EXPECT_GT(at, crash.recovery->stuckSeconds + crash.recovery->beatSeconds);
     EXPECT_LE(crash.position->Progress(), before + 0.05);
+}
+
+// Turned round on the road and riding away from the way on with the throttle open: every metre it
+// loses is one more to ride again, so it is put back well before the stuck time is up.
+TEST(CrashRecovery, ABikeRidingTheWrongWayIsPutBackOnceItHasLostGround) {
+    CrashRig crash(60, 0, 0);
+    const glm::vec3 back = -crash.layout.MarkAt(60).forward;
+    crash.body->SetRotation(glm::quatLookAtLH(back, glm::vec3(0, 1, 0)));
+    crash.rig.Steps(2);
+    const double start = crash.position->Progress();
+    crash.physics->accelFwd = 1;
+    double before = 0;
+    const double at = crash.UntilPutBack(crash.recovery->stuckSeconds + crash.recovery->beatSeconds, before);
+    ASSERT_GT(at, 0) << "never put back";
+    EXPECT_LT(at, crash.recovery->stuckSeconds);
+    EXPECT_LT(before, start - CrashRecovery::kLostGround);
 }
 
 // Pushing on and backing off in turns, with a moment of nothing between, against a wall it cannot
