@@ -75,7 +75,7 @@ struct DriverSettings {
 // from which it can still brake for a slow bend ahead, and the speed at which the turn back to its
 // line is such a bend. Its line keeps a slowly varying offset from the centre, moved aside to pass a
 // rider ahead and kept clear of riders beside it. A rider below 7 km/h for 2 s, getting less than 2 m
-// further along the line in 3 s at any speed, off its wheels or fallen off the road for 1 s, or (with
+// further along the line in 2.5 s at any speed, off its wheels or fallen off the road for 1 s, or (with
 // putBackOffRoad) more than 3 m beyond the road's edge for 1 s, is
 // put back on the path at the last waypoint it passed. Each release
 // after a hold starts with a reaction time of 0.15 to 0.5 s, and the inputs move at a rate that takes
@@ -127,7 +127,7 @@ public:
     static constexpr float kStuckSeconds = 2.0f;
     // Getting less than kStuckHeadway (m) further along the line in kNoHeadwaySeconds, at any speed.
     static constexpr float kStuckHeadway = 2.0f;
-    static constexpr float kNoHeadwaySeconds = 3.0f;
+    static constexpr float kNoHeadwaySeconds = 2.5f;
     static constexpr float kFallenSeconds = 1.0f;
     // Beyond the road's edge by more than this (m) for kOffRoadSeconds: landed outside a barrier
     // after a crest, or run wide past the reach of a checkpoint, it would miss that and lose the lap.
