@@ -25,6 +25,7 @@
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 
+#include "engine/platform/LineReader.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
 #include "game/scenes/RaceLettering.h"
@@ -60,7 +61,7 @@ public:
         if (race.laps) line += fmt::format(" --laps {}", *race.laps);
         line += '\n';
         std::string answer;
-        if (WriteAll(line) && ReadLine(answer)) return RowFromReport(race, answer);
+        if (WriteAll(line) && answers_.ReadLine(answer)) return RowFromReport(race, answer);
         return Failed(race, fmt::format("the worker ended with status {}", Stop()));
     }
 
@@ -101,7 +102,7 @@ private:
         pid_ = pid;
         toWorker_ = in[1];
         fromWorker_ = out[0];
-        buffered_.clear();
+        answers_.Reset(fromWorker_);
         return "";
     }
 
@@ -126,25 +127,10 @@ private:
         return true;
     }
 
-    bool ReadLine(std::string& line) {
-        for (;;) {
-            if (const size_t end = buffered_.find('\n'); end != std::string::npos) {
-                line = buffered_.substr(0, end);
-                buffered_.erase(0, end + 1);
-                return true;
-            }
-            char buffer[4096];
-            const ssize_t n = read(fromWorker_, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            buffered_.append(buffer, static_cast<size_t>(n));
-        }
-    }
-
     std::filesystem::path program_;
     pid_t pid_ = 0;
     int toWorker_ = -1, fromWorker_ = -1;
-    std::string buffered_;
+    LineReader answers_;
 };
 
 void Progress(size_t done, size_t total, double seconds) {

@@ -30,7 +30,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args) {
         ::close(fds[0]);
         throw std::runtime_error(std::string("cannot start ") + args.front() + ": " + std::strerror(rc));
     }
-    out_ = fds[0];
+    outFd_ = fds[0];
+    out_.Reset(outFd_);
 }
 
 ChildProcess::~ChildProcess() {
@@ -38,29 +39,12 @@ ChildProcess::~ChildProcess() {
         Kill();
         Wait();
     }
-    if (out_ >= 0) ::close(out_);
+    if (outFd_ >= 0) ::close(outFd_);
 }
 
-bool ChildProcess::ReadLine(std::string& line) {
-    for (;;) {
-        if (const auto end = buffer_.find('\n'); end != std::string::npos) {
-            line = buffer_.substr(0, end);
-            buffer_.erase(0, end + 1);
-            return true;
-        }
-        char chunk[256];
-        const ssize_t n = ::read(out_, chunk, sizeof chunk);
-        if (n <= 0) return false;
-        buffer_.append(chunk, static_cast<std::size_t>(n));
-    }
-}
+bool ChildProcess::ReadLine(std::string& line) { return out_.ReadLine(line); }
 
-std::string ChildProcess::ReadRest() {
-    char chunk[4096];
-    ssize_t n;
-    while ((n = ::read(out_, chunk, sizeof chunk)) > 0) buffer_.append(chunk, static_cast<std::size_t>(n));
-    return std::move(buffer_);
-}
+std::string ChildProcess::ReadRest() { return out_.ReadRest(); }
 
 void ChildProcess::Kill() {
     if (!reaped_) ::kill(pid_, SIGKILL);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/LineReader.h"
+
 namespace pm::testing {
 
 // The store's kill child, started by fork+exec (posix_spawn) with its stdout on a pipe.
@@ -24,8 +26,8 @@ public:
 
 private:
     pid_t pid_ = -1;
-    int out_ = -1;
-    std::string buffer_;
+    int outFd_ = -1;
+    LineReader out_;
     bool reaped_ = false;
     int status_ = 0;
 };

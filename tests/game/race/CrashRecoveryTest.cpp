@@ -58,6 +58,13 @@ struct CrashRig {
         recovery = &bike->AddComponent<CrashRecovery>();
     }
 
+    // A barrier across the whole road, `distance` m along the track.
+    void WallAt(float distance) {
+        Object& barrier = rig.engine.CreateObject("Wall");
+        barrier.GetTransform().SetPosition(layout.MarkAt(distance).position + glm::vec3(0, 1, 0));
+        barrier.AddComponent<BoxCollider>(glm::vec3(layout.roadWidth + 4, 2, 1));
+    }
+
     // Steps until the first put-back (at most `seconds`); the seconds it took, or -1. `before` gets
     // the bike's progress in the step before it.
     double UntilPutBack(double seconds, double& before) {
@@ -167,10 +174,7 @@ TEST(CrashRecovery, ARidingOrWaitingBikeIsNeverMoved) {
 
 TEST(CrashRecovery, ABikeStuckAgainstAWallWithTheThrottleOpenIsPutBack) {
     CrashRig crash(30, 0, 0);
-    const pm::testing::TrackMark wall = crash.layout.MarkAt(32);
-    Object& barrier = crash.rig.engine.CreateObject("Wall");
-    barrier.GetTransform().SetPosition(wall.position + glm::vec3(0, 1, 0));
-    barrier.AddComponent<BoxCollider>(glm::vec3(crash.layout.roadWidth + 4, 2, 1));
+    crash.WallAt(32);
     crash.physics->accelFwd = 1;
     double before = 0;
     const double at = crash.UntilPutBack(6.0, before);
@@ -199,10 +203,7 @@ TEST(CrashRecovery, ABikeRidingTheWrongWayIsPutBackOnceItHasLostGround) {
 // get past: the time it asks to move adds up, whatever its speed.
 TEST(CrashRecovery, ABikeRockingAgainstAWallWithoutGettingOnIsPutBack) {
     CrashRig crash(30, 0, 0);
-    const pm::testing::TrackMark wall = crash.layout.MarkAt(34);
-    Object& barrier = crash.rig.engine.CreateObject("Wall");
-    barrier.GetTransform().SetPosition(wall.position + glm::vec3(0, 1, 0));
-    barrier.AddComponent<BoxCollider>(glm::vec3(crash.layout.roadWidth + 4, 2, 1));
+    crash.WallAt(34);
     const auto phase = [&](float throttle, float brake, double seconds) {
         crash.physics->accelFwd = throttle;
         crash.physics->accelBack = brake;
